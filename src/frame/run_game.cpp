@@ -1,0 +1,104 @@
+#include "frame/run_game.h"
+
+#include <array>
+#include <cstdio>
+
+#include "frame/draw_frame.h"
+#include "game/effects.h"
+#include "game/idioms.h"
+#include "game/paths.h"
+#include "input/dispatch.h"
+#include "media/draw.h"
+#include "media/music.h"
+#include "save/save_grid.h"
+
+namespace frame {
+
+namespace {
+
+struct TitleStart {
+  int16_t y;
+  int16_t dy;
+};
+
+// Even pictures come down from above the screen, odd ones rise from below.
+constexpr TitleStart kTitleStart[game::kTitleCount] = {{-280, 4}, {480, -4}, {-280, 4}, {480, -4}, {-280, 4}};
+
+void PlaceTitleLetters(game::Game& g) {
+  for (int i : {0, 2, 4, 1, 3}) {
+    g.TitleLetters[i].Y = kTitleStart[i].y;
+    g.TitleLetters[i].DY = kTitleStart[i].dy;
+  }
+  // The five pictures stand edge to edge from x 100.
+  g.TitleLetters[0].X = 100;
+  for (int i = 1; i < game::kTitleCount; ++i)
+    g.TitleLetters[i].X = g.TitleLetters[i - 1].X + media::Info(media::TitleSprite(i - 1)).width;
+}
+
+void LoadEffects(const game::Game& g, media::Platform& p) {
+  std::array<std::string, game::kEffectCount> files;
+  for (int i = 0; i < game::kEffectCount; ++i) files[i] = g.AppPath + game::kEffectFiles[i];
+  p.LoadEffects(files);
+}
+
+}  // namespace
+
+void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
+  p.OpenDisplay();
+  p.OpenSound();
+  p.MakeSprites();
+  p.LoadFonts();
+  media::SetFontTransparency(p, true);
+  g.AppPath = game::MakeAppPath(p.ProgramFolder());
+  LoadEffects(g, p);
+  save::ReadSaveGrid(g, p);
+  g.MusicOn = game::kSet;
+  media::PlayMusic(p, true, g.AppPath + game::kGameMusic);
+  g.MusicTick = game::AsTick(p.Now());
+  g.Running = game::kSet;
+  loop.FrameStart = p.Now();
+  game::LoadIdioms(g);
+  g.TitleShown = game::kSet;
+  PlaceTitleLetters(g);
+}
+
+void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
+  media::InputEvent event;
+  const uint32_t deadline = loop.FrameStart + kFramePace;
+  // Events are handled while waiting; the test comes first, so a late frame
+  // dispatches nothing here.
+  while (static_cast<int32_t>(p.Now() - deadline) < 0) {
+    if (p.WaitEvent(event, deadline)) input::DispatchEvent(g, p, event);
+    if (p.Ended()) return;
+  }
+  loop.FrameStart = p.Now();
+  if (g.MusicOn == game::kSet && game::Elapsed(p.Now(), g.MusicTick) > kMusicCheckInterval) {
+    media::KeepMusicLooping(p, true);
+    g.MusicTick = game::AsTick(p.Now());
+  }
+  DrawFrame(g, p);
+}
+
+void ErrorPath(media::Platform& p, const std::string& cause) {
+  try {
+    p.RestoreDisplay();
+  } catch (const std::exception&) {
+    // The display is already gone; the program ends all the same.
+  }
+  std::fprintf(stderr, "yojishot: %s\n", cause.c_str());
+  p.EndProgram(1);
+}
+
+int RunGame(game::Game& g, media::Platform& p) {
+  Loop loop;
+  try {
+    StartUp(g, p, loop);
+    while (g.Running == game::kSet && !p.Ended()) LoopPass(g, p, loop);
+  } catch (const std::exception& e) {
+    ErrorPath(p, e.what());
+  }
+  if (!p.Ended()) ErrorPath(p, "the main loop ended");
+  return p.ExitStatus();
+}
+
+}  // namespace frame

@@ -1,0 +1,35 @@
+// Start-up, the paced main loop and the two error paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/state.h"
+#include "media/platform.h"
+
+namespace frame {
+
+inline constexpr uint32_t kFramePace = 16;          // ms from one frame's start to the next
+inline constexpr uint32_t kMusicCheckInterval = 1000;  // ms between music status checks
+
+// What the main loop keeps between its passes.
+struct Loop {
+  uint32_t FrameStart = 0;
+};
+
+// Runs the start-up steps in the game's order; throws media::PlatformError.
+void StartUp(game::Game& g, media::Platform& p, Loop& loop);
+
+// One pass of the main loop: wait for the frame's time while dispatching
+// events, the music check, then one frame. Stops early once the program ended.
+void LoopPass(game::Game& g, media::Platform& p, Loop& loop);
+
+// Both error paths: the desktop display comes back, one line on standard
+// error names the cause, and the program ends with a non-zero status.
+void ErrorPath(media::Platform& p, const std::string& cause);
+
+// The whole program: start-up, the loop until the program ends, the error
+// paths. Returns the exit status.
+int RunGame(game::Game& g, media::Platform& p);
+
+}  // namespace frame

@@ -1,0 +1,121 @@
+#include "frame/screens.h"
+
+#include "game/blit.h"
+#include "game/text.h"
+#include "media/draw.h"
+
+namespace frame {
+
+namespace {
+
+using game::kClear;
+using game::kSet;
+using media::Color;
+using media::Sprite;
+
+constexpr Color kNavy{0, 0, 128};
+constexpr Color kDarkGreen{0, 64, 0};
+constexpr Color kCaption{192, 64, 0};
+constexpr Color kBlue{0, 0, 255};
+constexpr Color kRed{255, 0, 0};
+
+constexpr const char* kHintQuestion = "ヒントを表示しますか？";
+constexpr const char* kHintAnswers = "はい・・Ｙキー,いいえ・・Ｎキー";
+constexpr const char* kShiftLine = "Shiftキーを押すとゲームを再開します。";
+
+void Style(media::Platform& p, int16_t points, Color color) {
+  media::SetFontSize(p, points);
+  media::SetForeColor(p, color);
+}
+
+// Each picture is drawn where it stood, then moved; it stops at y 100.
+void MoveTitleLetters(game::Game& g, media::Platform& p) {
+  for (int i = 0; i < game::kTitleCount; ++i) {
+    game::Actor& letter = g.TitleLetters[i];
+    const Sprite sprite = media::TitleSprite(i);
+    game::BlitClipped(g, p, sprite, media::WholeSprite(sprite), letter.X, letter.Y, media::kWaitKeyed);
+    letter.Y = static_cast<int16_t>(letter.Y + letter.DY);
+    if (letter.Y == kTitleRestY) letter.DY = 0;
+  }
+}
+
+void DrawTitleQuestion(const game::Game& g, media::Platform& p) {
+  media::SetFontSize(p, 20);
+  if (g.SaveGrid[0][0] != 0) {
+    media::SetForeColor(p, kNavy);
+    if (g.AskHint == kClear) {
+      media::DrawText(p, 140, 310, "前回の続きからゲームを始めますか？");
+      media::SetFontSize(p, 18);
+      media::DrawText(p, 160, 340, "はい・・・Ｙキー，いいえ・・・Ｎキー");
+    } else {
+      media::DrawText(p, 50, 310, kHintQuestion);
+      media::DrawText(p, 60, 340, kHintAnswers);
+    }
+  } else {
+    media::SetForeColor(p, kDarkGreen);
+    if (g.ModeChosen == kSet) {
+      media::DrawText(p, 50, 310, "ダブルクリックするとゲームを開始します。");
+    } else {
+      media::DrawText(p, 50, 310, kHintQuestion);
+      media::DrawText(p, 60, 340, kHintAnswers);
+    }
+  }
+}
+
+void DrawGameOver(const game::Game& g, media::Platform& p) {
+  if (g.AskHint != kClear) {
+    Style(p, 20, kBlue);
+    media::DrawText(p, 50, 280, kHintQuestion);
+    media::DrawText(p, 70, 310, kHintAnswers);
+    return;
+  }
+  game::BltSprite(p, 200, 180, Sprite::GameOver, media::kWaitKeyed);
+  Style(p, 20, kBlue);
+  media::DrawText(p, 50, 280, kShiftLine);
+}
+
+void DrawNewRecord(game::Game& g, media::Platform& p) {
+  const uint32_t now = p.Now();
+  if (game::Elapsed(now, g.BlinkTick) > kBlinkPhase) {
+    g.BlinkTick = game::AsTick(now);
+    g.BlinkOn = g.BlinkOn == kClear ? kSet : kClear;
+  }
+  if (g.BlinkOn == kSet) game::BltSprite(p, 100, 5, Sprite::NewRecord, media::kWaitKeyed);
+  Style(p, 28, kRed);
+  media::DrawText(p, 320, 30, game::Str(g.Score));
+}
+
+void DrawGameClear(game::Game& g, media::Platform& p) {
+  if (g.AskHint != kClear) {
+    Style(p, 20, kBlue);
+    media::DrawText(p, 50, 380, kHintQuestion);
+    media::DrawText(p, 70, 410, kHintAnswers);
+    return;
+  }
+  if (g.ClearY < kClearRestY) g.ClearY = static_cast<int16_t>(g.ClearY + g.ClearStep);
+  game::BlitClipped(g, p, Sprite::GameClear, media::WholeSprite(Sprite::GameClear), 150, g.ClearY,
+                    media::kWaitKeyed);
+  if (g.ClearY < kClearRestY) return;
+  Style(p, 20, kBlue);
+  media::DrawText(p, 50, 380, kShiftLine);
+  // HighScore keeps the old best until the next game starts.
+  if (g.Score > g.HighScore) DrawNewRecord(g, p);
+}
+
+}  // namespace
+
+void DrawTitle(game::Game& g, media::Platform& p) {
+  MoveTitleLetters(g, p);
+  if (g.TitleLetters[0].Y != kTitleRestY) return;
+  DrawTitleQuestion(g, p);
+  Style(p, 18, kCaption);
+  media::DrawText(p, 140, 70, "四字熟語クイズ風シューティングゲーム");
+  game::BltSprite(p, 400, 400, Sprite::Rogo, media::kWait);
+}
+
+void DrawEndOverlays(game::Game& g, media::Platform& p) {
+  if (g.GameOverShown == kSet) DrawGameOver(g, p);
+  if (g.ClearShown == kSet) DrawGameClear(g, p);
+}
+
+}  // namespace frame

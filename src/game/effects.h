@@ -1,0 +1,32 @@
+// The ten sound effects by index, and the pan of an effect caused by an
+// object at x: its distance from the middle of the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+enum Effect : int {
+  kExplosion = 0,    // a stone or bomb shot, a stone hits the cannon
+  kChime = 1,        // a correct answer row
+  kBuzzer = 2,       // a wrong answer row
+  kBonusSound = 3,   // a bonus round begins
+  kGameOverTune = 4, // the cannon's debris left the screen
+  kFanfare = 5,      // game clear with a new record
+  kBombWhine = 6,    // a bomb falls
+  kClearTune = 7,    // game clear without a record
+  kCannonBlast = 8,  // the cannon is destroyed
+  kLaser = 9,        // a bullet catches a letter
+};
+inline constexpr int kEffectCount = 10;
+
+inline constexpr std::array<const char*, kEffectCount> kEffectFiles = {
+    "data/explod01.wav", "data/doorchm2.wav", "data/buzz03.wav", "data/bonus4.wav",  "data/ending1.wav",
+    "data/fanfare5.wav", "data/motelec7.wav", "data/wave05.wav", "data/explod14.wav", "data/biglas1.wav",
+};
+
+inline constexpr int32_t kCentre = 0;
+inline constexpr int32_t PanAt(int32_t x) { return (x - 320) * 10; }
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/flow.h"
+
+#include "game/effects.h"
+#include "game/paths.h"
+#include "game/round.h"
+#include "media/music.h"
+#include "save/save_grid.h"
+
+namespace game {
+
+namespace {
+
+void MusicForNewGame(Game& g, media::Platform& p) {
+  if (g.ClearShown == kSet && g.Score > g.HighScore) {
+    g.HighScore = g.Score;
+    if (g.MusicWasOn == kSet) {
+      g.MusicOn = kSet;
+      media::PlayMusic(p, true, g.AppPath + kGameMusic);  // back from the record tune
+      g.MusicTick = AsTick(p.Now());
+    }
+  } else if (g.MusicWasOn == kSet) {
+    g.MusicOn = kSet;
+    media::ReplayMusic(p);
+    g.MusicTick = AsTick(p.Now());
+  }
+}
+
+}  // namespace
+
+void StartGame(Game& g, media::Platform& p) {
+  MusicForNewGame(g, p);
+  g.Score = 0;
+  g.SlotX = kFirstSlotX;
+  g.RowY = 440;
+  g.Drawn.fill(kClear);
+  g.DrawCount = 0;
+  g.CycleCount = 0;
+  for (std::string& row : g.Answers) row.clear();
+  g.AnswerIdiom.fill(-1);
+  g.GoldPos.fill(0);
+  g.WordCount = 0;
+  g.GoldBonus = kClear;
+  NewRound(g, p);
+  g.HazardTick = AsTick(p.Now());
+  g.Lives = 10;
+  g.TitleShown = kClear;
+  g.Dying = kClear;
+  g.GameOverShown = kClear;
+  g.ClearShown = kClear;
+}
+
+void ClearGame(Game& g, media::Platform& p) {
+  media::StopMusic(p);
+  if (g.MusicOn == kSet) {
+    g.MusicWasOn = kSet;
+    g.MusicOn = kClear;
+  } else {
+    g.MusicWasOn = kClear;
+  }
+  g.ClearShown = kSet;
+  g.ClearY = -200;
+  g.ClearStep = 5;
+  g.SaveGrid[0][0] = 0;  // any saved game is discarded
+  if (g.Score > g.HighScore) {
+    p.PlayEffect(kFanfare, kCentre);
+    g.SaveGrid[1][0] = save::NarrowScore(g.Score);
+    g.BlinkTick = AsTick(p.Now());
+    g.MusicOn = kSet;
+    media::PlayMusic(p, true, g.AppPath + kRecordMusic);
+    g.MusicTick = AsTick(p.Now());
+  } else {
+    p.PlayEffect(kClearTune, kCentre);
+  }
+  save::WriteSaveGrid(g, p);
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// Starting a game and clearing it.
+#pragma once
+
+#include "game/state.h"
+#include "media/platform.h"
+
+namespace game {
+
+// A new game; the caller has set HintMode and cleared AskHint.
+void StartGame(Game& g, media::Platform& p);
+
+// All 204 draws are played: the game-clear screen, the record check, and
+// the saved game discarded in the file.
+void ClearGame(Game& g, media::Platform& p);
+
+}  // namespace game

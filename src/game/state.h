@@ -1,0 +1,123 @@
+// The whole state of the game: one plain struct that lives from start-up to
+// exit. Every rule takes it by reference, so a test builds a fresh game per
+// case. Names and widths are the game's own: Int16 fields are int16_t, Long
+// fields and times int32_t, flags int16_t holding -1 (set) or 0 (clear).
+// Everything starts at zero or empty; start-up and the rules set the rest.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "media/draw_types.h"
+
+namespace game {
+
+using Flag = int16_t;
+inline constexpr Flag kSet = -1;
+inline constexpr Flag kClear = 0;
+inline constexpr Flag ToFlag(bool b) { return b ? kSet : kClear; }
+
+// Everything that moves: cannon, letters, bullets, stones, bombs, debris,
+// blast marks and title pictures.
+struct Actor {
+  int16_t X = 0;   // left edge
+  int16_t Y = 0;   // top edge
+  int16_t DX = 0;  // step per frame
+  int16_t DY = 0;
+  Flag Active = kClear;
+  Flag Caught = kClear;  // letters only: hit, and now belongs to the answer row
+};
+
+inline constexpr int kLetterCount = 12;
+inline constexpr int kBulletCount = 50;
+inline constexpr int kHazardCount = 12;  // stones, bombs and blast marks
+inline constexpr int kFragmentCount = 10;
+inline constexpr int kTitleCount = 5;
+inline constexpr int kIdiomCount = 102;
+inline constexpr int kCandidateCount = 3;
+inline constexpr int kAnswerRows = 204;
+inline constexpr int kSaveRows = 204;
+inline constexpr int kSaveFields = 19;
+
+using SaveGridCells = std::array<std::array<int16_t, kSaveFields>, kSaveRows>;
+
+struct Game {
+  // Moving things.
+  Actor Cannon;
+  std::array<Actor, kLetterCount> Letters;
+  std::array<Actor, kBulletCount> Bullets;
+  std::array<Actor, kHazardCount> Stones;
+  std::array<Actor, kHazardCount> Bombs;
+  std::array<Actor, kFragmentCount> Fragments;
+  std::array<Actor, kHazardCount> Blasts;
+  std::array<Actor, kTitleCount> TitleLetters;
+
+  // The idiom table and the draw pool.
+  std::array<std::string, kIdiomCount> Meaning;
+  std::array<std::string, kIdiomCount> Idiom;
+  std::array<std::string, kIdiomCount> Reading;
+  std::array<Flag, kIdiomCount> Drawn{};
+  std::array<Flag, kIdiomCount> Solved{};
+  int16_t DrawCount = 0;
+  int16_t CycleCount = 0;
+  std::array<int16_t, kCandidateCount> Candidates{};
+  std::array<std::string, kLetterCount> LetterText;
+
+  // Answer rows.
+  std::array<std::string, kAnswerRows> Answers;
+  std::array<int16_t, kAnswerRows> AnswerIdiom{};
+  std::array<int16_t, kAnswerRows> GoldPos{};
+  int16_t WordCount = 0;
+  int16_t SlotX = 0;
+  int16_t RowY = 0;
+
+  // Score and energy.
+  int32_t Score = 0;
+  int32_t HighScore = 0;
+  int32_t LifeMark = 0;
+  int16_t Lives = 0;
+  int16_t RoundWords = 0;
+  Flag GoldBonus = kClear;
+
+  // Hints.
+  int16_t HintMode = 0;
+  std::string HintText;
+  int16_t HintIdiom = 0;
+  std::string LastReading;
+
+  // Screen and control flags.
+  Flag TitleShown = kClear;
+  Flag ModeChosen = kClear;
+  Flag AskHint = kClear;
+  Flag Dying = kClear;
+  Flag GameOverShown = kClear;
+  Flag ClearShown = kClear;
+  Flag SavePrompt = kClear;
+  Flag Paused = kClear;
+  Flag MusicOn = kClear;
+  Flag MusicWasOn = kClear;
+  Flag Running = kClear;
+
+  // Timers and animation.
+  int32_t HazardTick = 0;
+  std::array<int32_t, kHazardCount> BlastTick{};
+  int32_t MusicTick = 0;
+  int32_t BlinkTick = 0;
+  Flag BlinkOn = kClear;
+  int16_t ClearY = 0;
+  int16_t ClearStep = 0;
+
+  // Other.
+  std::string AppPath;  // the program's folder, ending in one '/'
+  SaveGridCells SaveGrid{};
+  media::Rect ClipRect;
+  int16_t ClipX = 0;
+  int16_t ClipY = 0;
+};
+
+// Milliseconds since `tick`, safe across a wrap of the clock.
+inline uint32_t Elapsed(uint32_t now, int32_t tick) { return now - static_cast<uint32_t>(tick); }
+inline int32_t AsTick(uint32_t now) { return static_cast<int32_t>(now); }
+
+}  // namespace game

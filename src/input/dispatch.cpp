@@ -1,0 +1,23 @@
+#include "input/dispatch.h"
+
+#include "input/keyboard.h"
+#include "input/mouse.h"
+
+namespace input {
+
+void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& event) {
+  switch (event.kind) {
+    case media::InputKind::KeyDown: KeyDown(g, p, event.code); break;
+    case media::InputKind::MouseDown: MouseDown(g, p, event.code); break;
+    case media::InputKind::MouseMove: MouseMove(g, event.x); break;
+    case media::InputKind::DblClick: DblClick(g, p); break;
+    case media::InputKind::Quit: QuitWithoutSaving(p); break;
+  }
+}
+
+void DispatchPending(game::Game& g, media::Platform& p) {
+  media::InputEvent event;
+  while (!p.Ended() && p.PollEvent(event)) DispatchEvent(g, p, event);
+}
+
+}  // namespace input

@@ -1,0 +1,116 @@
+#include "input/keyboard.h"
+
+#include "game/flow.h"
+#include "game/paths.h"
+#include "input/mouse.h"
+#include "media/draw.h"
+#include "media/music.h"
+#include "save/save_grid.h"
+
+namespace input {
+
+namespace {
+
+using game::kClear;
+using game::kSet;
+
+bool SavedGame(const game::Game& g) { return g.SaveGrid[0][0] > 0; }
+bool NoSavedGame(const game::Game& g) { return g.SaveGrid[0][0] == 0; }
+bool OnEndScreen(const game::Game& g) { return g.GameOverShown == kSet || g.ClearShown == kSet; }
+
+void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
+  g.HintMode = hintMode;
+  g.AskHint = kClear;
+  game::StartGame(g, p);
+}
+
+void Escape(game::Game& g, media::Platform& p) {
+  if (g.WordCount > 0 && g.Dying == kClear && g.ClearShown == kClear) {
+    g.Paused = kSet;
+    g.SavePrompt = kSet;
+  } else {
+    QuitWithoutSaving(p);
+  }
+}
+
+void Space(game::Game& g) {
+  if (g.Dying == kClear && g.ClearShown == kClear && g.TitleShown == kClear && g.SavePrompt == kClear)
+    TogglePause(g);
+}
+
+// Y (hintMode 1) and N (hintMode 2) share the title and end-screen rows.
+void Answer(game::Game& g, media::Platform& p, bool yes) {
+  const int16_t hintMode = yes ? 1 : 2;
+  if (g.SavePrompt == kSet) {
+    if (yes)
+      save::SaveAndQuit(g, p);
+    else
+      QuitWithoutSaving(p);
+  } else if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kClear) {
+    g.HintMode = hintMode;
+    g.ModeChosen = kSet;
+  } else if (g.TitleShown == kSet && SavedGame(g) && g.AskHint == kClear) {
+    if (yes)
+      save::ResumeGame(g, p);
+    else
+      g.AskHint = kSet;  // the saved game is declined; ask about hints instead
+  } else if (g.TitleShown == kSet && SavedGame(g)) {
+    g.ModeChosen = kSet;
+    StartWithHints(g, p, hintMode);
+  } else if (OnEndScreen(g) && g.AskHint == kSet) {
+    StartWithHints(g, p, hintMode);
+  }
+}
+
+void CloseSavePrompt(game::Game& g, media::Platform& p) {
+  if (g.SavePrompt != kSet) return;
+  g.SavePrompt = kClear;
+  g.Paused = kClear;
+  media::SetFontBold(p, false);
+}
+
+void Shift(game::Game& g, media::Platform& p) {
+  if (!OnEndScreen(g)) return;
+  g.AskHint = kSet;
+  media::StopMusic(p);
+  g.MusicOn = kClear;
+}
+
+void SwitchMusic(game::Game& g, media::Platform& p) {
+  if (g.MusicOn == kSet) {
+    // The record tune of the game-clear screen cannot be switched off.
+    if (g.ClearShown != kClear) return;
+    media::StopMusic(p);
+    g.MusicOn = kClear;
+  } else {
+    g.MusicOn = kSet;
+    media::PlayMusic(p, true, g.AppPath + game::kGameMusic);
+  }
+}
+
+}  // namespace
+
+void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
+  switch (keyCode) {
+    case media::kKeyEsc: return Escape(g, p);
+    case media::kKeySpace: return Space(g);
+    case media::kKeyY: return Answer(g, p, true);
+    case media::kKeyN: return Answer(g, p, false);
+    case media::kKeyC: return CloseSavePrompt(g, p);
+    case media::kKeyShift: return Shift(g, p);
+    case media::kKeyZ: return SwitchMusic(g, p);
+    default: return;
+  }
+}
+
+void DblClick(game::Game& g, media::Platform& p) {
+  if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet) game::StartGame(g, p);
+}
+
+void QuitWithoutSaving(media::Platform& p) {
+  media::CloseMusic(p);
+  p.RestoreDisplay();
+  p.EndProgram(0);
+}
+
+}  // namespace input

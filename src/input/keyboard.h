@@ -1,0 +1,16 @@
+// The keys and the double click: the title questions, starting a game,
+// pause, the save question, quitting, restarting and the music switch.
+#pragma once
+
+#include "game/state.h"
+#include "media/platform.h"
+
+namespace input {
+
+void KeyDown(game::Game& g, media::Platform& p, int keyCode);
+void DblClick(game::Game& g, media::Platform& p);
+
+// Closes the song, restores the desktop and ends the program at once.
+void QuitWithoutSaving(media::Platform& p);
+
+}  // namespace input

@@ -1,0 +1,131 @@
+#include "media/headless_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "media/files.h"
+#include "media/font_lookup.h"
+#include "media/music_command.h"
+#include "media/sdl_canvas.h"
+
+namespace media {
+
+struct SoftwareTarget {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlCanvas> canvas;
+
+  ~SoftwareTarget() {
+    canvas.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+HeadlessPlatform::HeadlessPlatform(std::string appDir, std::string assetDir)
+    : appDir_(std::move(appDir)), assetDir_(std::move(assetDir)) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::Text(const TextOp& op) {
+  frame_.emplace_back(RecordedText{op.x, op.y, op.points, op.bold, op.color, std::string(op.text)});
+}
+
+void HeadlessPlatform::Flip() {
+  lastFrame_.swap(frame_);
+  frame_.clear();
+}
+
+bool HeadlessPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
+  if (PollEvent(event)) return true;
+  if (static_cast<int32_t>(deadline - clock) > 0) clock = deadline;
+  return false;
+}
+
+bool HeadlessPlatform::PollEvent(InputEvent& event) {
+  if (pending.empty()) return false;
+  event = pending.front();
+  pending.pop_front();
+  return true;
+}
+
+int HeadlessPlatform::SendMusic(std::string_view command, std::string* answer) {
+  music.emplace_back(command);
+  const MusicCommand parsed = ParseMusicCommand(command);
+  if (parsed.verb == MusicVerb::Open) {
+    if (song.open || !musicFilesOpen) return 1;
+    song = SimulatedSong{true, false, 0, 0};
+    return 0;
+  }
+  if (!song.open || parsed.verb == MusicVerb::Unknown) return 1;
+  const uint32_t played = clock - song.startedAt;
+  const bool ended = songLength != 0 && played >= songLength;
+  switch (parsed.verb) {
+    case MusicVerb::Play:
+      if (!song.playing) {
+        song.startedAt = clock - song.position;
+        song.playing = true;
+      }
+      break;
+    case MusicVerb::Stop:
+      if (song.playing) song.position = ended ? songLength : played;
+      song.playing = false;
+      break;
+    case MusicVerb::Seek:
+      song.playing = false;
+      song.position = 0;
+      break;
+    case MusicVerb::Close: song = SimulatedSong{}; break;
+    case MusicVerb::Status:
+      if (answer) *answer = song.playing && !ended ? "playing" : "stopped";
+      break;
+    default: return 1;
+  }
+  return 0;
+}
+
+FileStatus HeadlessPlatform::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
+  return ReadWholeFile(path, bytes, error);
+}
+
+bool HeadlessPlatform::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+  files.push_back(path.starts_with(appDir_) ? path.substr(appDir_.size()) : path);
+  if (failWrites) {
+    error = "cannot write " + path + ": No space left on device";
+    return false;
+  }
+  return ReplaceFile(path, bytes, error);
+}
+
+void HeadlessPlatform::EnsureCanvas() {
+  if (target_) return;
+  auto target = std::make_unique<SoftwareTarget>();
+  target->surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_XRGB8888);
+  if (!target->surface) throw PlatformError(std::string("cannot make a screen surface: ") + SDL_GetError());
+  target->renderer = SDL_CreateSoftwareRenderer(target->surface);
+  if (!target->renderer) throw PlatformError(std::string("cannot make a software renderer: ") + SDL_GetError());
+  target->canvas = std::make_unique<SdlCanvas>(target->renderer);
+  target->canvas->LoadSprites(assetDir_);
+  target->canvas->LoadFonts(FindGameFont());
+  target_ = std::move(target);
+}
+
+void HeadlessPlatform::RenderLastFrame() {
+  EnsureCanvas();
+  SdlCanvas& canvas = *target_->canvas;
+  for (const DrawOp& op : lastFrame_) {
+    if (const auto* copy = std::get_if<CopyOp>(&op)) canvas.Copy(*copy);
+    if (const auto* text = std::get_if<RecordedText>(&op))
+      canvas.Text({text->x, text->y, text->points, text->bold, text->color, text->text});
+    if (const auto* box = std::get_if<BoxOp>(&op)) canvas.Box(*box);
+  }
+  SDL_RenderPresent(target_->renderer);
+}
+
+void HeadlessPlatform::Screenshot(const std::string& file) {
+  RenderLastFrame();
+  if (IMG_SavePNG(target_->surface, file.c_str()) != 0)
+    throw PlatformError("cannot write " + file + ": " + IMG_GetError());
+}
+
+}  // namespace media

@@ -1,0 +1,112 @@
+// The headless back end: a virtual clock, a seedable random source, and a
+// recorder of everything the game draws, plays, sends and writes. It shows
+// nothing and reads no picture or sound, but it can render the last frame
+// with SDL's software renderer for a screenshot.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "media/platform.h"
+#include "media/rng.h"
+
+namespace media {
+
+class SdlCanvas;
+struct SoftwareTarget;
+
+struct RecordedText {
+  int32_t x, y;
+  int16_t points;
+  bool bold;
+  Color color;
+  std::string text;
+};
+
+using DrawOp = std::variant<CopyOp, RecordedText, BoxOp>;
+
+struct EffectEvent {
+  bool play;  // false: stopped
+  int index;
+  int32_t pan;
+};
+
+// The simulated song: plays for `lengthMs` (0: never ends) from its start.
+struct SimulatedSong {
+  bool open = false;
+  bool playing = false;
+  uint32_t position = 0;   // ms into the song while not playing
+  uint32_t startedAt = 0;  // clock reading at which position 0 would have played
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform(std::string appDir, std::string assetDir);
+  ~HeadlessPlatform() override;
+
+  uint32_t Now() override { return clock; }
+  double Random() override { return rng.Next(); }
+
+  void OpenDisplay() override {}
+  void OpenSound() override {}
+  void MakeSprites() override {}
+  void LoadFonts() override {}
+  void LoadEffects(std::span<const std::string>) override {}
+  std::string ProgramFolder() override { return appDir_; }
+
+  void Copy(const CopyOp& op) override { frame_.emplace_back(op); }
+  void Text(const TextOp& op) override;
+  void Box(const BoxOp& op) override { frame_.emplace_back(op); }
+  void Flip() override;
+  void RestoreDisplay() override { displayRestored = true; }
+
+  bool WaitEvent(InputEvent& event, uint32_t deadline) override;
+  bool PollEvent(InputEvent& event) override;
+
+  void PlayEffect(int index, int32_t pan) override { effects.push_back({true, index, pan}); }
+  void StopEffect(int index) override { effects.push_back({false, index, 0}); }
+  int SendMusic(std::string_view command, std::string* answer) override;
+
+  FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
+  bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) override;
+
+  // What the last flipped frame drew, in drawing order.
+  const std::vector<DrawOp>& LastFrame() const { return lastFrame_; }
+
+  // Renders the last frame with the software renderer into a 640x480 PNG;
+  // throws PlatformError when a picture or the font cannot be loaded.
+  void Screenshot(const std::string& file);
+  // Renders the last frame with the software renderer (for the benchmark).
+  void RenderLastFrame();
+
+  uint32_t clock = 0;
+  Rng rng;
+  std::deque<InputEvent> pending;  // dispatched at the next dispatch point
+
+  // Since the last time the sim read them.
+  std::vector<EffectEvent> effects;
+  std::vector<std::string> music;
+  std::vector<std::string> files;  // relative to the program's folder
+  bool displayRestored = false;
+
+  // Test controls: the song's length, whether music files open, whether
+  // writes fail as on a full disk.
+  uint32_t songLength = 0;
+  bool musicFilesOpen = true;
+  bool failWrites = false;
+  SimulatedSong song;
+
+ private:
+  void EnsureCanvas();
+
+  std::string appDir_;
+  std::string assetDir_;
+  std::vector<DrawOp> frame_;
+  std::vector<DrawOp> lastFrame_;
+  std::unique_ptr<SoftwareTarget> target_;
+};
+
+}  // namespace media

@@ -1,0 +1,20 @@
+// The music operations, each a fixed sequence of text commands to the one
+// song open under the alias "song". Failed commands are ignored: a missing
+// tune leaves the game running without music.
+#pragma once
+
+#include <string>
+
+#include "media/platform.h"
+
+namespace media {
+
+// Closes the open song, opens `path` and plays it; only while music is on.
+void PlayMusic(Platform& p, bool musicOn, const std::string& path);
+// Restarts the song from its start if it has ended; only while music is on.
+void KeepMusicLooping(Platform& p, bool musicOn);
+void StopMusic(Platform& p);
+void ReplayMusic(Platform& p);
+void CloseMusic(Platform& p);
+
+}  // namespace media

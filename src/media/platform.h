@@ -1,0 +1,116 @@
+// The platform seam: everything the game needs from the outside world. The
+// game rules reach SDL, the clock, the sound card and the disk only through
+// this interface; the SDL back end serves the real game, the headless back
+// end serves tests and the sim.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "media/draw_types.h"
+
+namespace media {
+
+// A failure that ends the program through one of the error paths. The text
+// names the cause for the user who started the program.
+struct PlatformError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Quit: the window was closed from outside the game.
+enum class InputKind : uint8_t { KeyDown, MouseDown, MouseMove, DblClick, Quit };
+
+// Key codes as the game knows them (the classic virtual-key numbers).
+inline constexpr int kKeyEsc = 27, kKeySpace = 32, kKeyY = 89, kKeyN = 78, kKeyC = 67, kKeyShift = 16,
+                     kKeyZ = 90;
+// Mouse buttons.
+inline constexpr int kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
+
+struct InputEvent {
+  InputKind kind = InputKind::KeyDown;
+  int code = 0;    // key code for KeyDown, button for MouseDown
+  double x = 0.0;  // pointer x in screen pixels for MouseMove
+};
+
+// The back buffer's drawing settings; each stays as its last setter left it.
+struct Font {
+  int16_t points = 9;
+  bool bold = false;
+  bool operator==(const Font&) const = default;
+};
+
+struct DrawState {
+  Font windowFont;  // the window's font; callers change it, then hand it over
+  Font font;        // the font last handed to the back buffer
+  Color foreColor;
+  bool fontTransparent = false;
+  int16_t drawWidth = 1;
+  Color fillColor;
+  int16_t fillStyle = 1;  // 0 solid, 1 transparent
+};
+
+enum class FileStatus : uint8_t { Ok, Missing, Failed };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Clock: milliseconds; may wrap, so compare with unsigned differences.
+  virtual uint32_t Now() = 0;
+  // Uniform in [0, 1).
+  virtual double Random() = 0;
+
+  // Start-up, in the game's order. Each throws PlatformError on failure.
+  virtual void OpenDisplay() = 0;  // window, full screen, cursor hidden
+  virtual void OpenSound() = 0;    // the sound device
+  virtual void MakeSprites() = 0;  // every picture, keyed where it should be
+  virtual void LoadFonts() = 0;    // the text face in every size the game uses
+  virtual void LoadEffects(std::span<const std::string> files) = 0;  // index 0..9
+  // The folder that holds the program, as the system names it.
+  virtual std::string ProgramFolder() = 0;
+
+  // Drawing: only operations the common rules allowed reach these.
+  virtual void Copy(const CopyOp& op) = 0;
+  virtual void Text(const TextOp& op) = 0;
+  virtual void Box(const BoxOp& op) = 0;
+  virtual void Flip() = 0;
+  virtual void RestoreDisplay() = 0;
+
+  // Events: the next event before `deadline` (blocking until then at most),
+  // or any pending event without waiting.
+  virtual bool WaitEvent(InputEvent& event, uint32_t deadline) = 0;
+  virtual bool PollEvent(InputEvent& event) = 0;
+
+  // Sound effects 0..9; pan in hundredths of a decibel.
+  virtual void PlayEffect(int index, int32_t pan) = 0;
+  virtual void StopEffect(int index) = 0;
+
+  // Music by text command ("play song", "status song mode", ...). Returns 0
+  // on success; `answer` receives the reply of a status query.
+  virtual int SendMusic(std::string_view command, std::string* answer) = 0;
+
+  // Files. A read tells a missing file from one that cannot be read; a
+  // write replaces the file whole or leaves the old one untouched. Both put
+  // a message naming the cause into `error` when they fail.
+  virtual FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) = 0;
+  virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) = 0;
+
+  // Ending the program is a request the main loop honours at once.
+  void EndProgram(int status) {
+    ended_ = true;
+    exitStatus_ = status;
+  }
+  bool Ended() const { return ended_; }
+  int ExitStatus() const { return exitStatus_; }
+
+  DrawState draw;
+
+ private:
+  bool ended_ = false;
+  int exitStatus_ = 0;
+};
+
+}  // namespace media

@@ -1,0 +1,271 @@
+#include "media/sdl_platform.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "media/files.h"
+#include "media/font_lookup.h"
+#include "media/music_command.h"
+#include "media/sdl_canvas.h"
+
+namespace media {
+
+namespace {
+
+std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+int KeyCode(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE: return kKeyEsc;
+    case SDLK_SPACE: return kKeySpace;
+    case SDLK_y: return kKeyY;
+    case SDLK_n: return kKeyN;
+    case SDLK_c: return kKeyC;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return kKeyShift;
+    case SDLK_z: return kKeyZ;
+    default: return 0;
+  }
+}
+
+int ButtonCode(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return kButtonLeft;
+    case SDL_BUTTON_RIGHT: return kButtonRight;
+    case SDL_BUTTON_MIDDLE: return kButtonMiddle;
+    default: return 0;
+  }
+}
+
+// A pan in hundredths of a decibel turns the opposite channel down.
+uint8_t ChannelLevel(int32_t attenuation) {
+  if (attenuation <= 0) return 255;
+  return static_cast<uint8_t>(std::lround(255.0 * std::pow(10.0, -attenuation / 2000.0)));
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() {
+  rng_.state = SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr));
+}
+
+SdlPlatform::~SdlPlatform() {
+  FreeSong();
+  for (int i = 0; i < static_cast<int>(effects_.size()); ++i) {
+    if (audioOpen_) Mix_HaltChannel(i);
+    if (effects_[i]) Mix_FreeChunk(effects_[i]);
+  }
+  if (audioOpen_) Mix_CloseAudio();
+  canvas_.reset();
+  if (screen_) SDL_DestroyTexture(screen_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_Quit();
+}
+
+void SdlPlatform::OpenDisplay() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
+  videoStarted_ = true;
+  window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
+                             kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
+  SDL_ShowCursor(SDL_DISABLE);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                  SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
+  // The game draws 640x480 pixels; the window shows them scaled and
+  // letterboxed, smoothly enough that text stays legible, and reports mouse
+  // positions in the same 640x480 pixels.
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth,
+                              kScreenHeight);
+  if (!screen_) throw PlatformError(SdlFailure("no display: cannot make the back buffer"));
+  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
+  canvas_ = std::make_unique<SdlCanvas>(renderer_);
+}
+
+void SdlPlatform::OpenSound() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device"));
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    throw PlatformError(std::string("no sound device: ") + Mix_GetError());
+  audioOpen_ = true;
+  Mix_AllocateChannels(static_cast<int>(effects_.size()));
+}
+
+void SdlPlatform::MakeSprites() { canvas_->LoadSprites(ProgramFolder() + "data/"); }
+
+void SdlPlatform::LoadFonts() { canvas_->LoadFonts(FindGameFont()); }
+
+void SdlPlatform::LoadEffects(std::span<const std::string> files) {
+  for (size_t i = 0; i < effects_.size() && i < files.size(); ++i) {
+    effects_[i] = Mix_LoadWAV(files[i].c_str());
+    if (!effects_[i]) throw PlatformError("a sound effect will not load: " + files[i] + ": " + Mix_GetError());
+  }
+}
+
+std::string SdlPlatform::ProgramFolder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return "./";
+  std::string folder = base;
+  SDL_free(base);
+  return folder;
+}
+
+void SdlPlatform::BeginFrame() {
+  if (frameBegun_) return;
+  SDL_SetRenderTarget(renderer_, screen_);
+  frameBegun_ = true;
+}
+
+void SdlPlatform::Copy(const CopyOp& op) {
+  BeginFrame();
+  canvas_->Copy(op);
+}
+
+void SdlPlatform::Text(const TextOp& op) {
+  BeginFrame();
+  canvas_->Text(op);
+}
+
+void SdlPlatform::Box(const BoxOp& op) {
+  BeginFrame();
+  canvas_->Box(op);
+}
+
+void SdlPlatform::Flip() {
+  BeginFrame();
+  frameBegun_ = false;
+  if (SDL_SetRenderTarget(renderer_, nullptr) != 0) throw PlatformError(SdlFailure("the screen was lost"));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::RestoreDisplay() {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_HideWindow(window_);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlPlatform::Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (const int code = KeyCode(e.key.keysym.sym)) pending_.push_back({InputKind::KeyDown, code, 0.0});
+      break;
+    case SDL_MOUSEMOTION: pending_.push_back({InputKind::MouseMove, 0, static_cast<double>(e.motion.x)}); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (const int code = ButtonCode(e.button.button)) {
+        pending_.push_back({InputKind::MouseDown, code, 0.0});
+        if (code == kButtonLeft && e.button.clicks == 2) pending_.push_back({InputKind::DblClick, 0, 0.0});
+      }
+      break;
+    case SDL_QUIT: pending_.push_back({InputKind::Quit, 0, 0.0}); break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The renderer lost every texture: make them again.
+      canvas_->RecreateTextures();
+      break;
+    default: break;  // focus changes and the like leave the game alone
+  }
+}
+
+bool SdlPlatform::PollEvent(InputEvent& event) {
+  SDL_Event e;
+  while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+  if (pending_.empty()) return false;
+  event = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
+  SDL_Event e;
+  while (pending_.empty()) {
+    const int32_t left = static_cast<int32_t>(deadline - SDL_GetTicks());
+    if (left <= 0) return false;
+    if (SDL_WaitEventTimeout(&e, left)) Translate(e);
+  }
+  event = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+void SdlPlatform::PlayEffect(int index, int32_t pan) {
+  Mix_Chunk* chunk = effects_.at(index);
+  if (!chunk) return;
+  // A paused effect goes on where it stopped, a finished one starts again,
+  // a playing one only takes the new pan.
+  if (Mix_Paused(index))
+    Mix_Resume(index);
+  else if (!Mix_Playing(index))
+    Mix_PlayChannel(index, chunk, 0);
+  // The mixer forgets a channel's panning when it ends: set it every time.
+  Mix_SetPanning(index, ChannelLevel(pan), ChannelLevel(-pan));
+}
+
+void SdlPlatform::StopEffect(int index) {
+  if (Mix_Playing(index) && !Mix_Paused(index)) Mix_Pause(index);
+}
+
+int SdlPlatform::OpenSong(const std::string& path) {
+  song_ = Mix_LoadMUS(path.c_str());
+  if (!song_) {
+    songState_ = SongState::Closed;
+    return 1;
+  }
+  songPath_ = path;
+  songState_ = SongState::AtStart;
+  return 0;
+}
+
+void SdlPlatform::FreeSong() {
+  if (!song_) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(song_);
+  song_ = nullptr;
+  songState_ = SongState::Closed;
+}
+
+int SdlPlatform::SendMusic(std::string_view command, std::string* answer) {
+  const MusicCommand parsed = ParseMusicCommand(command);
+  if (!audioOpen_) return 1;
+  if (parsed.verb == MusicVerb::Open) return songState_ == SongState::Closed ? OpenSong(parsed.path) : 1;
+  if (songState_ == SongState::Closed) return 1;
+  switch (parsed.verb) {
+    case MusicVerb::Play:
+      if (songState_ == SongState::AtStart && Mix_PlayMusic(song_, 1) != 0) return 1;
+      if (songState_ == SongState::Paused) Mix_ResumeMusic();
+      songState_ = SongState::Playing;
+      return 0;
+    case MusicVerb::Stop:
+      if (songState_ == SongState::Playing) {
+        Mix_PauseMusic();
+        songState_ = SongState::Paused;
+      }
+      return 0;
+    case MusicVerb::Seek: {
+      // A MIDI song cannot be rewound: load it again to start from the top.
+      const std::string path = songPath_;
+      FreeSong();
+      return OpenSong(path);
+    }
+    case MusicVerb::Close: FreeSong(); return 0;
+    case MusicVerb::Status:
+      if (answer)
+        *answer = songState_ == SongState::Playing && Mix_PlayingMusic() && !Mix_PausedMusic() ? "playing" : "stopped";
+      return 0;
+    default: return 1;
+  }
+}
+
+FileStatus SdlPlatform::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
+  return ReadWholeFile(path, bytes, error);
+}
+
+bool SdlPlatform::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+  return ReplaceFile(path, bytes, error);
+}
+
+}  // namespace media

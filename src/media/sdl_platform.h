@@ -1,0 +1,75 @@
+// The real back end: a full-screen SDL window with a letterboxed 640x480
+// picture, SDL_mixer for the effects (one channel each) and the MIDI music.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "media/platform.h"
+#include "media/rng.h"
+
+namespace media {
+
+class SdlCanvas;
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+
+  uint32_t Now() override { return SDL_GetTicks(); }
+  double Random() override { return rng_.Next(); }
+
+  void OpenDisplay() override;
+  void OpenSound() override;
+  void MakeSprites() override;
+  void LoadFonts() override;
+  void LoadEffects(std::span<const std::string> files) override;
+  std::string ProgramFolder() override;
+
+  void Copy(const CopyOp& op) override;
+  void Text(const TextOp& op) override;
+  void Box(const BoxOp& op) override;
+  void Flip() override;
+  void RestoreDisplay() override;
+
+  bool WaitEvent(InputEvent& event, uint32_t deadline) override;
+  bool PollEvent(InputEvent& event) override;
+
+  void PlayEffect(int index, int32_t pan) override;
+  void StopEffect(int index) override;
+  int SendMusic(std::string_view command, std::string* answer) override;
+
+  FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
+  bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) override;
+
+ private:
+  enum class SongState { Closed, AtStart, Playing, Paused };
+
+  // Turns one SDL event into game events (a double click gives two).
+  void Translate(const SDL_Event& e);
+  void BeginFrame();
+  int OpenSong(const std::string& path);
+  void FreeSong();
+
+  Rng rng_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;  // the 640x480 back buffer
+  std::unique_ptr<SdlCanvas> canvas_;
+  std::deque<InputEvent> pending_;
+  bool videoStarted_ = false;
+  bool audioOpen_ = false;
+  bool frameBegun_ = false;
+  std::array<Mix_Chunk*, 10> effects_{};
+  Mix_Music* song_ = nullptr;
+  std::string songPath_;
+  SongState songState_ = SongState::Closed;
+};
+
+}  // namespace media

@@ -1,0 +1,48 @@
+// The best score and one saved game in data/record2.dat (204 rows of 19
+// signed 16-bit little-endian cells), and the saved round's letters in
+// data/kiroku.txt (13 lines of Shift_JIS text).
+#pragma once
+
+#include <string>
+
+#include "game/state.h"
+#include "media/platform.h"
+
+namespace save {
+
+inline constexpr size_t kSaveGridBytes = game::kSaveRows * game::kSaveFields * 2;  // 7752
+inline constexpr int32_t kDefaultHighScore = 10000;
+
+// A score as its 16-bit cell holds it: values beyond the cell's range are
+// stored as the nearest value that fits instead of wrapping.
+int16_t NarrowScore(int32_t score);
+
+// The grid file's bytes and back. Decoding a short file leaves the missing
+// cells zero.
+std::string EncodeSaveGrid(const game::SaveGridCells& grid);
+game::SaveGridCells DecodeSaveGrid(std::string_view bytes);
+
+// The saved round's texts: twelve letters and the unfinished row.
+struct SavedLetters {
+  std::array<std::string, game::kLetterCount> letters;
+  std::string row;
+};
+std::string EncodeLettersFile(const SavedLetters& saved, std::string& error);
+bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string& error);
+
+// Why the saved game in `grid` with these letters cannot be resumed; empty
+// when it can.
+std::string CheckSavedGame(const game::SaveGridCells& grid, size_t fileBytes, const SavedLetters* letters);
+
+// Start-up: the grid, the best score, and whether a usable game is saved.
+void ReadSaveGrid(game::Game& g, media::Platform& p);
+bool WriteSaveGrid(game::Game& g, media::Platform& p);
+
+// Y on the save question: both files, then the end of the program. When a
+// file cannot be written the program stays on the question.
+void SaveAndQuit(game::Game& g, media::Platform& p);
+
+// Y on the title: the saved game comes back and play goes on.
+void ResumeGame(game::Game& g, media::Platform& p);
+
+}  // namespace save

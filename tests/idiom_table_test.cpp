@@ -1,0 +1,295 @@
+// Checks the idiom table against the rules the quiz relies on: four-kanji
+// idioms, short hiragana readings and meanings that fit the one-line hint.
+
+#include "game/idiom_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using game::kIdiomTable;
+
+// Strict UTF-8 decoding: truncated sequences, stray continuation bytes,
+// overlong forms, surrogates and values past U+10FFFF are all rejected.
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+      cp = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = lead & 0x1F;
+      smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = lead & 0x0F;
+      smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = lead & 0x07;
+      smallest = 0x10000;
+    } else {
+      return std::nullopt;
+    }
+    if (text.size() - i - 1 < extra) return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto cont = static_cast<unsigned char>(text[i + k]);
+      if ((cont & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (cont & 0x3F);
+    }
+    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return std::nullopt;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+struct DecodedRow {
+  bool ok = false;  // all three texts present and valid UTF-8
+  std::u32string idiom;
+  std::u32string reading;
+  std::u32string meaning;
+};
+
+const std::vector<DecodedRow>& Decoded() {
+  static const std::vector<DecodedRow> rows = [] {
+    std::vector<DecodedRow> out;
+    for (const auto& row : kIdiomTable) {
+      DecodedRow d;
+      if (row.idiom && row.reading && row.meaning) {
+        const auto idiom = DecodeUtf8(row.idiom);
+        const auto reading = DecodeUtf8(row.reading);
+        const auto meaning = DecodeUtf8(row.meaning);
+        if (idiom && reading && meaning) {
+          d = {true, *idiom, *reading, *meaning};
+        }
+      }
+      out.push_back(d);
+    }
+    return out;
+  }();
+  return rows;
+}
+
+// Rows (in order) for which pred holds.
+template <typename Pred>
+std::vector<int> RowsWhere(Pred pred) {
+  std::vector<int> out;
+  const auto& rows = Decoded();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    if (pred(rows[i])) out.push_back(i);
+  }
+  return out;
+}
+
+bool IsKanji(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+bool IsHiragana(char32_t c) { return c >= 0x3041 && c <= 0x3096; }
+
+constexpr char32_t kIterationMark = U'々';
+constexpr char32_t kFullStop = U'。';
+
+bool EndsInKotoOrYousu(const std::u32string& m) {
+  const std::u32string_view v = m;
+  return v.ends_with(U"こと") || v.ends_with(U"様子");
+}
+
+TEST(Utf8Decoder, DecodesValidInputAndRejectsMalformedInput) {
+  struct Case {
+    std::string_view bytes;
+    std::optional<std::u32string> expected;
+  };
+  const Case cases[] = {
+      {"", U""},
+      {"a", U"a"},
+      {"\xC3\xA9", U"\u00E9"},
+      {"々", U"\u3005"},
+      {"挙措", U"\u6319\u63AA"},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"\xE3\x80", std::nullopt},          // truncated
+      {"\x80", std::nullopt},              // stray continuation byte
+      {"\xC0\xAF", std::nullopt},          // overlong
+      {"\xE0\x80\xAF", std::nullopt},      // overlong
+      {"\xED\xA0\x80", std::nullopt},      // surrogate
+      {"\xF4\x90\x80\x80", std::nullopt},  // past U+10FFFF
+      {"\xE3\x81\x41", std::nullopt},      // bad continuation byte
+      {"\xFF", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeUtf8(c.bytes), c.expected)
+        << "input of " << c.bytes.size() << " bytes";
+  }
+}
+
+TEST(IdiomTable, EveryRowIsCompleteWellFormedText) {
+  ASSERT_EQ(game::kIdiomCount, 102);
+  ASSERT_EQ(kIdiomTable.size(), 102u);
+  const auto& rows = Decoded();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    // A missing initialiser leaves null pointers behind, so this also
+    // catches a table that is shorter than its declared size.
+    ASSERT_TRUE(rows[i].ok) << "row " << i << " is missing or not UTF-8";
+    for (const std::u32string* text :
+         {&rows[i].idiom, &rows[i].reading, &rows[i].meaning}) {
+      for (char32_t c : *text) {
+        // Japanese text only: no ASCII (so no line breaks), no control
+        // characters, and one UTF-16 code unit per character.
+        EXPECT_GE(c, 0xA0u) << "row " << i;
+        EXPECT_LE(c, 0xFFFFu) << "row " << i;
+        EXPECT_FALSE(c >= 0xD800 && c <= 0xDFFF) << "row " << i;
+        EXPECT_FALSE(c == 0x2028 || c == 0x2029 || c == 0x3000)
+            << "row " << i << " has a line or word break";
+      }
+    }
+  }
+}
+
+TEST(IdiomTable, IdiomsAreFourKanjiAndUnique) {
+  std::set<std::u32string> seen;
+  const auto& rows = Decoded();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& idiom = rows[i].idiom;
+    ASSERT_EQ(idiom.size(), 4u) << "row " << i << ": " << kIdiomTable[i].idiom;
+    EXPECT_TRUE(IsKanji(idiom[0])) << "row " << i;
+    for (std::size_t k = 1; k < idiom.size(); ++k) {
+      EXPECT_TRUE(IsKanji(idiom[k]) || idiom[k] == kIterationMark)
+          << "row " << i << " character " << k;
+    }
+    EXPECT_TRUE(seen.insert(idiom).second)
+        << "row " << i << " repeats " << kIdiomTable[i].idiom;
+  }
+}
+
+TEST(IdiomTable, ReadingsAreShortHiraganaAndUnique) {
+  std::set<std::u32string> seen;
+  const auto& rows = Decoded();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& reading = rows[i].reading;
+    EXPECT_GE(reading.size(), 5u) << "row " << i;
+    EXPECT_LE(reading.size(), 10u) << "row " << i;
+    EXPECT_TRUE(std::all_of(reading.begin(), reading.end(), IsHiragana))
+        << "row " << i << ": " << kIdiomTable[i].reading;
+    EXPECT_TRUE(seen.insert(reading).second)
+        << "row " << i << " repeats " << kIdiomTable[i].reading;
+  }
+}
+
+TEST(IdiomTable, MeaningsFitOnTheHintLine) {
+  const auto& rows = Decoded();
+  std::size_t longest = 0;
+  std::size_t shortest = SIZE_MAX;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t n = rows[i].meaning.size();
+    EXPECT_GE(n, 8u) << "row " << i << ": " << kIdiomTable[i].meaning;
+    EXPECT_LE(n, 38u) << "row " << i << ": " << kIdiomTable[i].meaning;
+    longest = std::max(longest, n);
+    shortest = std::min(shortest, n);
+  }
+  EXPECT_EQ(longest, 38u);
+  EXPECT_EQ(shortest, 8u);
+  EXPECT_EQ(RowsWhere([](const DecodedRow& r) { return r.meaning.size() == 8; }),
+            std::vector<int>{19});
+}
+
+TEST(IdiomTable, MeaningEndingsFollowTheHouseStyle) {
+  const auto koto_yousu =
+      RowsWhere([](const DecodedRow& r) { return EndsInKotoOrYousu(r.meaning); });
+  EXPECT_EQ(koto_yousu.size(), 79u);
+
+  const auto with_full_stop = RowsWhere([](const DecodedRow& r) {
+    return r.meaning.find(kFullStop) != std::u32string::npos;
+  });
+  EXPECT_EQ(with_full_stop, (std::vector<int>{13, 47, 50, 52, 54}));
+
+  const auto& rows = Decoded();
+  for (int i : with_full_stop) {
+    // Exactly two sentences, each closed by a full stop.
+    const auto& m = rows[i].meaning;
+    EXPECT_EQ(std::count(m.begin(), m.end(), kFullStop), 2) << "row " << i;
+    EXPECT_EQ(m.back(), kFullStop) << "row " << i;
+    const auto first = m.find(kFullStop);
+    EXPECT_GT(first, 0u) << "row " << i << " has an empty first sentence";
+    EXPECT_LT(first + 1, m.size() - 1)
+        << "row " << i << " has an empty second sentence";
+  }
+
+  // The rest end in a plain noun or phrase.
+  const auto plain = RowsWhere([](const DecodedRow& r) {
+    return !EndsInKotoOrYousu(r.meaning) && !r.meaning.ends_with(kFullStop);
+  });
+  EXPECT_EQ(plain, (std::vector<int>{0, 4, 6, 11, 16, 18, 19, 24, 60, 81, 82,
+                                     85, 88, 89, 91, 99, 100, 101}));
+}
+
+TEST(IdiomTable, QuotedMeaningsAreExact) {
+  struct Case {
+    int row;
+    const char* meaning;
+  };
+  const Case cases[] = {
+      {0, "日常のちょっとした動作、身のこなし"},
+      {13, "男女の縁を取り持つ人。媒酌人のたとえ。"},
+      {19, "地獄のような惨状"},
+      {51, "志や行動を共にする仲間がいず、ひとりぼっちで周囲から何の援助も得られないこと"},
+      {60, "無駄話は、さておいて"},
+      {99, "食堂のメニューの一つ"},
+      {100, "江戸時代の大名の一人の別名"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(kIdiomTable[c.row].meaning, c.meaning) << "row " << c.row;
+  }
+}
+
+TEST(IdiomTable, RepeatedCharactersAndIterationMarks) {
+  const auto repeats = RowsWhere([](const DecodedRow& r) {
+    return std::set<char32_t>(r.idiom.begin(), r.idiom.end()).size() <
+           r.idiom.size();
+  });
+  EXPECT_EQ(repeats,
+            (std::vector<int>{2, 6, 15, 25, 31, 36, 40, 71, 72, 77, 81, 85}));
+
+  const auto marked = RowsWhere([](const DecodedRow& r) {
+    return r.idiom.find(kIterationMark) != std::u32string::npos;
+  });
+  EXPECT_EQ(marked, (std::vector<int>{17, 61, 69}));
+}
+
+TEST(IdiomTable, SpotChecksOfIdiomsAndReadings) {
+  struct Case {
+    int row;
+    const char* idiom;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {0, "挙措進退", "きょそしんたい"},
+      {10, "勢力伯仲", "せいりょくはくちゅう"},
+      {17, "余裕綽々", "よゆうしゃくしゃく"},
+      {47, "画竜点睛", "がりょうてんせい"},
+      {62, "旭日昇天", "きょくじつしょうてん"},
+      {89, "二股膏薬", "ふたまたこうやく"},
+      {99, "焼肉定食", "やきにくていしょく"},
+      {100, "水戸黄門", "みとこうもん"},
+      {101, "無芸大食", "むげいたいしょく"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(kIdiomTable[c.row].idiom, c.idiom) << "row " << c.row;
+    EXPECT_STREQ(kIdiomTable[c.row].reading, c.reading) << "row " << c.row;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The sim's built-in player. It reads the game's state and answers with the
+// input a player would give this frame: it starts a game from the title,
+// aims the cannon under the letter that continues an unsolved candidate and
+// fires, throws away a row that went wrong, and skips a round it cannot
+// finish. It uses no randomness, so a seed replays the same game.
+#pragma once
+
+#include <vector>
+
+#include "game/state.h"
+#include "media/platform.h"
+
+namespace sim {
+
+std::vector<media::InputEvent> AutoplayStep(const game::Game& g);
+
+}  // namespace sim

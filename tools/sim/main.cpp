@@ -1,0 +1,63 @@
+// yojishot-sim [--app-dir DIR] [--timedemo [--seed N]] < script
+// Runs the game headless: one command a line on standard input, JSON lines
+// on standard output.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "sim.h"
+
+namespace {
+
+std::string ProgramDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+int Usage() {
+  std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo [--seed N]] < script\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::Options options;
+  options.assetDir = ProgramDir() + "/data/";
+  bool timedemo = false;
+  uint64_t seed = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--app-dir" && i + 1 < argc) {
+      options.appDir = argv[++i];
+    } else if (arg == "--timedemo") {
+      timedemo = true;
+    } else if (arg == "--seed" && i + 1 < argc) {
+      seed = std::strtoull(argv[++i], nullptr, 10);
+    } else {
+      return Usage();
+    }
+  }
+  std::string madeDir;
+  if (options.appDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "yojishot-sim-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      std::cerr << "yojishot-sim: cannot make a temporary folder: " << std::strerror(errno) << '\n';
+      return 1;
+    }
+    options.appDir = madeDir = pattern;
+  }
+  if (options.appDir.back() != '/') options.appDir += '/';
+  const int status = timedemo ? sim::RunTimedemo(std::cout, std::cerr, options, seed)
+                              : sim::RunScript(std::cin, std::cout, std::cerr, options);
+  if (!madeDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(madeDir, ec);
+  }
+  return status;
+}

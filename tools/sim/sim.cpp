@@ -1,0 +1,332 @@
+#include "sim.h"
+
+#include <algorithm>
+#include <chrono>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "autoplay.h"
+#include "frame/run_game.h"
+#include "input/dispatch.h"
+#include "media/headless_platform.h"
+#include "vars.h"
+
+namespace sim {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+struct BadLine {
+  std::string message;
+};
+
+ordered_json ColorJson(media::Color c) { return ordered_json::array({c.r, c.g, c.b}); }
+
+ordered_json DrawsJson(const std::vector<media::DrawOp>& ops) {
+  ordered_json copies = ordered_json::array(), texts = ordered_json::array(), boxes = ordered_json::array();
+  for (const media::DrawOp& op : ops) {
+    if (const auto* c = std::get_if<media::CopyOp>(&op))
+      copies.push_back({{"sprite", media::Info(c->sprite).name},
+                        {"src", {c->src.left, c->src.top, c->src.right, c->src.bottom}},
+                        {"x", c->x},
+                        {"y", c->y},
+                        {"keyed", c->keyed}});
+    if (const auto* t = std::get_if<media::RecordedText>(&op))
+      texts.push_back({{"x", t->x},
+                       {"y", t->y},
+                       {"points", t->points},
+                       {"bold", t->bold},
+                       {"color", ColorJson(t->color)},
+                       {"text", t->text}});
+    if (const auto* b = std::get_if<media::BoxOp>(&op))
+      boxes.push_back({{"box", {b->x1, b->y1, b->x2, b->y2}},
+                       {"pen", b->penWidth},
+                       {"color", ColorJson(b->pen)},
+                       {"filled", b->filled},
+                       {"fill", ColorJson(b->fill)}});
+  }
+  return {{"copies", copies}, {"texts", texts}, {"boxes", boxes}};
+}
+
+class Session {
+ public:
+  explicit Session(const Options& options) : platform_(options.appDir, options.assetDir) {}
+
+  void Run(const std::string& command, std::istringstream& args, std::ostream& out);
+
+  game::Game& Game() { return game_; }
+  media::HeadlessPlatform& Platform() { return platform_; }
+  void Start();
+  void Frame();
+  void Autoplay();
+
+ private:
+  void Input(const media::InputEvent& event);
+  ordered_json EventsJson();
+
+  game::Game game_;
+  media::HeadlessPlatform platform_;
+  frame::Loop loop_;
+  bool started_ = false;
+};
+
+long Number(std::istringstream& args, const char* what) {
+  std::string word;
+  if (!(args >> word)) throw BadLine{std::string("missing ") + what};
+  try {
+    size_t used = 0;
+    const long value = std::stol(word, &used);
+    if (used != word.size()) throw BadLine{};
+    return value;
+  } catch (...) {
+    throw BadLine{std::string("bad ") + what + " \"" + word + "\""};
+  }
+}
+
+double Real(std::istringstream& args, const char* what) {
+  std::string word;
+  if (!(args >> word)) throw BadLine{std::string("missing ") + what};
+  try {
+    size_t used = 0;
+    const double value = std::stod(word, &used);
+    if (used != word.size()) throw BadLine{};
+    return value;
+  } catch (...) {
+    throw BadLine{std::string("bad ") + what + " \"" + word + "\""};
+  }
+}
+
+std::string Word(std::istringstream& args, const char* what) {
+  std::string word;
+  if (!(args >> word)) throw BadLine{std::string("missing ") + what};
+  return word;
+}
+
+void NoMore(std::istringstream& args) {
+  std::string extra;
+  if (args >> extra) throw BadLine{"unexpected \"" + extra + "\""};
+}
+
+int KeyByName(const std::string& name) {
+  static const std::pair<const char*, int> kKeys[] = {
+      {"Esc", media::kKeyEsc}, {"Space", media::kKeySpace}, {"Y", media::kKeyY},     {"N", media::kKeyN},
+      {"C", media::kKeyC},     {"Shift", media::kKeyShift}, {"Z", media::kKeyZ},
+  };
+  for (const auto& [keyName, code] : kKeys)
+    if (name == keyName) return code;
+  try {
+    size_t used = 0;
+    const int code = std::stoi(name, &used);
+    if (used == name.size() && code >= 0 && code < 256) return code;
+  } catch (...) {
+  }
+  throw BadLine{"unknown key \"" + name + "\""};
+}
+
+int ButtonByName(const std::string& name) {
+  if (name == "left") return media::kButtonLeft;
+  if (name == "right") return media::kButtonRight;
+  if (name == "middle") return media::kButtonMiddle;
+  throw BadLine{"unknown button \"" + name + "\" (left, right or middle)"};
+}
+
+void Session::Start() {
+  if (started_) throw BadLine{"the game has already started"};
+  started_ = true;
+  try {
+    frame::StartUp(game_, platform_, loop_);
+  } catch (const std::exception& e) {
+    frame::ErrorPath(platform_, e.what());
+  }
+}
+
+void Session::Frame() {
+  if (!started_) throw BadLine{"start the game first"};
+  if (platform_.Ended()) return;
+  try {
+    frame::LoopPass(game_, platform_, loop_);
+  } catch (const std::exception& e) {
+    frame::ErrorPath(platform_, e.what());
+  }
+}
+
+void Session::Input(const media::InputEvent& event) {
+  if (!started_) throw BadLine{"start the game first"};
+  if (!platform_.Ended()) input::DispatchEvent(game_, platform_, event);
+}
+
+void Session::Autoplay() {
+  if (!started_) throw BadLine{"start the game first"};
+  for (const media::InputEvent& event : AutoplayStep(game_)) {
+    if (platform_.Ended()) return;
+    input::DispatchEvent(game_, platform_, event);
+  }
+  Frame();
+}
+
+ordered_json Session::EventsJson() {
+  ordered_json effects = ordered_json::array();
+  for (const media::EffectEvent& e : platform_.effects) {
+    if (e.play)
+      effects.push_back({{"op", "play"}, {"index", e.index}, {"pan", e.pan}});
+    else
+      effects.push_back({{"op", "stop"}, {"index", e.index}});
+  }
+  ordered_json out = {{"effects", effects},
+                      {"music", platform_.music},
+                      {"files", platform_.files},
+                      {"ended", platform_.Ended()}};
+  if (platform_.Ended()) out["status"] = platform_.ExitStatus();
+  platform_.effects.clear();
+  platform_.music.clear();
+  platform_.files.clear();
+  return out;
+}
+
+void Session::Run(const std::string& command, std::istringstream& args, std::ostream& out) {
+  if (command == "seed") {
+    platform_.rng.state = static_cast<uint64_t>(Number(args, "seed"));
+    NoMore(args);
+  } else if (command == "start") {
+    NoMore(args);
+    Start();
+  } else if (command == "frame") {
+    long n = 1;
+    if (!(args >> std::ws).eof()) n = Number(args, "frame count");
+    NoMore(args);
+    if (n < 0) throw BadLine{"bad frame count"};
+    for (long i = 0; i < n; ++i) Frame();
+  } else if (command == "wait") {
+    const long ms = Number(args, "milliseconds");
+    NoMore(args);
+    if (ms < 0) throw BadLine{"bad milliseconds"};
+    platform_.clock += static_cast<uint32_t>(ms);
+  } else if (command == "mouse") {
+    const double x = Real(args, "pointer x");
+    NoMore(args);
+    Input({media::InputKind::MouseMove, 0, x});
+  } else if (command == "click") {
+    const int button = ButtonByName(Word(args, "button"));
+    NoMore(args);
+    Input({media::InputKind::MouseDown, button, 0.0});
+  } else if (command == "dblclick") {
+    NoMore(args);
+    Input({media::InputKind::DblClick, 0, 0.0});
+  } else if (command == "key") {
+    const int code = KeyByName(Word(args, "key"));
+    NoMore(args);
+    Input({media::InputKind::KeyDown, code, 0.0});
+  } else if (command == "set") {
+    const std::string name = Word(args, "variable name");
+    std::string value;
+    std::getline(args >> std::ws, value);
+    const std::string error = SetVar(game_, loop_, name, value);
+    if (!error.empty()) throw BadLine{"set " + name + ": " + error};
+  } else if (command == "dump") {
+    std::vector<std::string> names;
+    for (std::string name; args >> name;) names.push_back(name);
+    const ordered_json vars = DumpVars(game_, loop_, names);
+    for (const std::string& name : names)
+      if (!vars.contains(name)) throw BadLine{"dump: no variable \"" + name + "\""};
+    out << vars.dump() << '\n';
+  } else if (command == "events") {
+    NoMore(args);
+    out << EventsJson().dump() << '\n';
+  } else if (command == "draws") {
+    NoMore(args);
+    out << DrawsJson(platform_.LastFrame()).dump() << '\n';
+  } else if (command == "autoplay") {
+    const long n = Number(args, "frame count");
+    NoMore(args);
+    if (n < 0) throw BadLine{"bad frame count"};
+    for (long i = 0; i < n && !platform_.Ended(); ++i) Autoplay();
+  } else if (command == "screenshot") {
+    const std::string file = Word(args, "file name");
+    NoMore(args);
+    try {
+      platform_.Screenshot(file);
+    } catch (const std::exception& e) {
+      throw BadLine{std::string("screenshot: ") + e.what()};
+    }
+  } else if (command == "song") {
+    const std::string what = Word(args, "song length or \"missing\"");
+    NoMore(args);
+    if (what == "missing") {
+      platform_.musicFilesOpen = false;
+    } else {
+      std::istringstream number(what);
+      platform_.musicFilesOpen = true;
+      platform_.songLength = static_cast<uint32_t>(Number(number, "song length"));
+    }
+  } else if (command == "writes") {
+    const std::string what = Word(args, "\"fail\" or \"ok\"");
+    NoMore(args);
+    if (what != "fail" && what != "ok") throw BadLine{"writes takes \"fail\" or \"ok\""};
+    platform_.failWrites = what == "fail";
+  } else {
+    throw BadLine{"unknown command \"" + command + "\""};
+  }
+}
+
+}  // namespace
+
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Options& options) {
+  auto session = std::make_unique<Session>(options);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream args(line);
+    std::string command;
+    if (!(args >> command)) continue;
+    try {
+      session->Run(command, args, out);
+    } catch (const BadLine& bad) {
+      err << "yojishot-sim: line " << number << ": " << bad.message << '\n';
+      return 2;
+    }
+    out.flush();
+  }
+  return 0;
+}
+
+int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, uint64_t seed) {
+  auto session = std::make_unique<Session>(options);
+  session->Platform().rng.state = seed;
+  session->Start();
+  if (session->Platform().Ended()) return 1;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> frameMs;
+  const auto begin = Clock::now();
+  constexpr int kFrameLimit = 400000;
+  try {
+    for (int i = 0; i < kFrameLimit; ++i) {
+      const game::Game& g = session->Game();
+      if (session->Platform().Ended() || g.ClearShown || g.GameOverShown) break;
+      const auto t0 = Clock::now();
+      session->Autoplay();
+      session->Platform().RenderLastFrame();
+      frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  } catch (const std::exception& e) {
+    err << "yojishot-sim: " << e.what() << '\n';
+    return 1;
+  }
+  const double totalS = std::chrono::duration<double>(Clock::now() - begin).count();
+  std::vector<double> sorted = frameMs;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+  const double worst = sorted.empty() ? 0.0 : sorted.back();
+  ordered_json result = {{"frames", frameMs.size()},
+                         {"fps", totalS > 0 ? frameMs.size() / totalS : 0.0},
+                         {"median_ms", median},
+                         {"worst_ms", worst}};
+  out << result.dump() << '\n';
+  return 0;
+}
+
+}  // namespace sim

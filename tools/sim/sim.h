@@ -1,0 +1,23 @@
+// The headless driver: runs the real game on the headless back end from a
+// script, one command a line, and answers with JSON lines.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace sim {
+
+struct Options {
+  std::string appDir;    // the program's folder; save files go under appDir/data/
+  std::string assetDir;  // where the pictures are, for screenshots
+};
+
+// Returns the exit status: 0, or 2 after a bad line (named on `err`).
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Options& options);
+
+// Plays a whole game with the built-in player as fast as it can, rendering
+// every frame with the software renderer, and prints one JSON line of
+// frames, frames per second, median and worst frame time.
+int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, uint64_t seed);
+
+}  // namespace sim

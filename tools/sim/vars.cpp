@@ -1,0 +1,213 @@
+#include "vars.h"
+
+#include <charconv>
+#include <limits>
+#include <type_traits>
+
+namespace sim {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// Calls f(name, variable) for every variable of the game, in its own order.
+template <typename G, typename L, typename F>
+void ForEachVar(G& g, L& loop, F&& f) {
+  f("Cannon", g.Cannon);
+  f("Letters", g.Letters);
+  f("Bullets", g.Bullets);
+  f("Stones", g.Stones);
+  f("Bombs", g.Bombs);
+  f("Fragments", g.Fragments);
+  f("Blasts", g.Blasts);
+  f("TitleLetters", g.TitleLetters);
+  f("Meaning", g.Meaning);
+  f("Idiom", g.Idiom);
+  f("Reading", g.Reading);
+  f("Drawn", g.Drawn);
+  f("Solved", g.Solved);
+  f("DrawCount", g.DrawCount);
+  f("CycleCount", g.CycleCount);
+  f("Candidates", g.Candidates);
+  f("LetterText", g.LetterText);
+  f("Answers", g.Answers);
+  f("AnswerIdiom", g.AnswerIdiom);
+  f("GoldPos", g.GoldPos);
+  f("WordCount", g.WordCount);
+  f("SlotX", g.SlotX);
+  f("RowY", g.RowY);
+  f("Score", g.Score);
+  f("HighScore", g.HighScore);
+  f("LifeMark", g.LifeMark);
+  f("Lives", g.Lives);
+  f("RoundWords", g.RoundWords);
+  f("GoldBonus", g.GoldBonus);
+  f("HintMode", g.HintMode);
+  f("HintText", g.HintText);
+  f("HintIdiom", g.HintIdiom);
+  f("LastReading", g.LastReading);
+  f("TitleShown", g.TitleShown);
+  f("ModeChosen", g.ModeChosen);
+  f("AskHint", g.AskHint);
+  f("Dying", g.Dying);
+  f("GameOverShown", g.GameOverShown);
+  f("ClearShown", g.ClearShown);
+  f("SavePrompt", g.SavePrompt);
+  f("Paused", g.Paused);
+  f("MusicOn", g.MusicOn);
+  f("MusicWasOn", g.MusicWasOn);
+  f("Running", g.Running);
+  f("HazardTick", g.HazardTick);
+  f("BlastTick", g.BlastTick);
+  f("MusicTick", g.MusicTick);
+  f("BlinkTick", g.BlinkTick);
+  f("BlinkOn", g.BlinkOn);
+  f("ClearY", g.ClearY);
+  f("ClearStep", g.ClearStep);
+  f("AppPath", g.AppPath);
+  f("SaveGrid", g.SaveGrid);
+  f("ClipRect", g.ClipRect);
+  f("ClipX", g.ClipX);
+  f("ClipY", g.ClipY);
+  f("FrameStart", loop.FrameStart);
+}
+
+ordered_json ToJson(int16_t v) { return v; }
+ordered_json ToJson(int32_t v) { return v; }
+ordered_json ToJson(uint32_t v) { return v; }
+ordered_json ToJson(const std::string& v) { return v; }
+ordered_json ToJson(const media::Rect& r) { return ordered_json::array({r.left, r.top, r.right, r.bottom}); }
+ordered_json ToJson(const game::Actor& a) {
+  return {{"X", a.X}, {"Y", a.Y}, {"DX", a.DX}, {"DY", a.DY}, {"Active", a.Active}, {"Caught", a.Caught}};
+}
+template <typename T, size_t N>
+ordered_json ToJson(const std::array<T, N>& items) {
+  ordered_json out = ordered_json::array();
+  for (const T& item : items) out.push_back(ToJson(item));
+  return out;
+}
+
+// A name as written in a script: base, up to two indices, and a field.
+struct Path {
+  std::string base;
+  std::vector<long> indices;
+  std::string field;
+};
+
+bool ParseNumber(std::string_view text, long& out) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParsePath(const std::string& name, Path& path) {
+  const size_t open = name.find('(');
+  const size_t dot = name.find('.', open == std::string::npos ? 0 : open);
+  path.base = name.substr(0, std::min(open, dot));
+  if (open != std::string::npos) {
+    const size_t close = name.find(')', open);
+    if (close == std::string::npos || (dot != std::string::npos && dot < close)) return false;
+    std::string_view inside(name.data() + open + 1, close - open - 1);
+    while (true) {
+      const size_t comma = inside.find(',');
+      long index;
+      if (!ParseNumber(inside.substr(0, comma), index)) return false;
+      path.indices.push_back(index);
+      if (comma == std::string_view::npos) break;
+      inside.remove_prefix(comma + 1);
+    }
+    if (close + 1 != name.size() && name[close + 1] != '.') return false;
+  }
+  if (dot != std::string::npos) path.field = name.substr(dot + 1);
+  return !path.base.empty();
+}
+
+struct Setter {
+  const std::string& value;
+  std::string error;
+
+  template <typename T>
+  void Integer(T& target) {
+    long v;
+    if (!ParseNumber(value, v) || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+      error = "bad value \"" + value + "\"";
+      return;
+    }
+    target = static_cast<T>(v);
+  }
+};
+
+std::string SetIn(int16_t& v, Path& path, Setter& s) {
+  if (!path.indices.empty() || !path.field.empty()) return "not an array or record";
+  s.Integer(v);
+  return s.error;
+}
+std::string SetIn(int32_t& v, Path& path, Setter& s) {
+  if (!path.indices.empty() || !path.field.empty()) return "not an array or record";
+  s.Integer(v);
+  return s.error;
+}
+std::string SetIn(uint32_t& v, Path& path, Setter& s) {
+  if (!path.indices.empty() || !path.field.empty()) return "not an array or record";
+  s.Integer(v);
+  return s.error;
+}
+std::string SetIn(std::string& v, Path& path, Setter& s) {
+  if (!path.indices.empty() || !path.field.empty()) return "not an array or record";
+  v = s.value;
+  return {};
+}
+std::string SetIn(media::Rect& r, Path& path, Setter& s) {
+  if (!path.indices.empty()) return "not an array";
+  int32_t* fields[] = {&r.left, &r.top, &r.right, &r.bottom};
+  const char* names[] = {"left", "top", "right", "bottom"};
+  for (int i = 0; i < 4; ++i)
+    if (path.field == names[i]) {
+      path.field.clear();
+      return SetIn(*fields[i], path, s);
+    }
+  return "ClipRect has the fields left, top, right and bottom";
+}
+std::string SetIn(game::Actor& a, Path& path, Setter& s) {
+  if (!path.indices.empty()) return "not an array";
+  int16_t* fields[] = {&a.X, &a.Y, &a.DX, &a.DY, &a.Active, &a.Caught};
+  const char* names[] = {"X", "Y", "DX", "DY", "Active", "Caught"};
+  for (int i = 0; i < 6; ++i)
+    if (path.field == names[i]) {
+      path.field.clear();
+      return SetIn(*fields[i], path, s);
+    }
+  return "an Actor has the fields X, Y, DX, DY, Active and Caught";
+}
+template <typename T, size_t N>
+std::string SetIn(std::array<T, N>& items, Path& path, Setter& s) {
+  if (path.indices.empty()) return "needs an index";
+  const long i = path.indices.front();
+  if (i < 0 || i >= static_cast<long>(N)) return "index " + std::to_string(i) + " is out of 0.." + std::to_string(N - 1);
+  path.indices.erase(path.indices.begin());
+  return SetIn(items[i], path, s);
+}
+
+}  // namespace
+
+ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::vector<std::string>& names) {
+  ordered_json out = ordered_json::object();
+  ForEachVar(g, loop, [&](const char* name, const auto& var) {
+    if (names.empty() || std::find(names.begin(), names.end(), name) != names.end()) out[name] = ToJson(var);
+  });
+  return out;
+}
+
+std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, const std::string& value) {
+  Path path;
+  if (!ParsePath(name, path)) return "cannot read the name \"" + name + "\"";
+  std::string error = "no variable \"" + path.base + "\"";
+  Setter setter{value, {}};
+  ForEachVar(g, loop, [&](const char* base, auto& var) {
+    if (path.base == base) error = SetIn(var, path, setter);
+  });
+  return error;
+}
+
+}  // namespace sim

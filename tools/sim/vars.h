@@ -1,0 +1,21 @@
+// The game's variables by their own names, for the sim's `dump` and `set`:
+// "Score", "Letters(3).X", "Answers(0)", "Drawn(5)", "SaveGrid(1,0)".
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "frame/run_game.h"
+#include "game/state.h"
+
+namespace sim {
+
+// Every variable, or those named, as one JSON object keyed by name.
+nlohmann::ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::vector<std::string>& names);
+
+// Writes `value` (a number, or the text for text variables) to the named
+// variable; returns an error message, empty on success.
+std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, const std::string& value);
+
+}  // namespace sim
