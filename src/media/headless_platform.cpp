@@ -6,21 +6,9 @@
 #include "media/files.h"
 #include "media/font_lookup.h"
 #include "media/music_command.h"
-#include "media/sdl_canvas.h"
+#include "media/software_screen.h"
 
 namespace media {
-
-struct SoftwareTarget {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<SdlCanvas> canvas;
-
-  ~SoftwareTarget() {
-    canvas.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-  }
-};
 
 HeadlessPlatform::HeadlessPlatform(std::string appDir, std::string assetDir)
     : appDir_(std::move(appDir)), assetDir_(std::move(assetDir)) {}
@@ -98,33 +86,28 @@ bool HeadlessPlatform::WriteFile(const std::string& path, std::string_view bytes
 }
 
 void HeadlessPlatform::EnsureCanvas() {
-  if (target_) return;
-  auto target = std::make_unique<SoftwareTarget>();
-  target->surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_XRGB8888);
-  if (!target->surface) throw PlatformError(std::string("cannot make a screen surface: ") + SDL_GetError());
-  target->renderer = SDL_CreateSoftwareRenderer(target->surface);
-  if (!target->renderer) throw PlatformError(std::string("cannot make a software renderer: ") + SDL_GetError());
-  target->canvas = std::make_unique<SdlCanvas>(target->renderer);
-  target->canvas->LoadSprites(assetDir_);
-  target->canvas->LoadFonts(FindGameFont());
-  target_ = std::move(target);
+  if (screen_) return;
+  auto screen = std::make_unique<SoftwareScreen>();
+  screen->Canvas().LoadSprites(assetDir_);
+  screen->Canvas().LoadFonts(FindGameFont());
+  screen_ = std::move(screen);
 }
 
 void HeadlessPlatform::RenderLastFrame() {
   EnsureCanvas();
-  SdlCanvas& canvas = *target_->canvas;
+  SdlCanvas& canvas = screen_->Canvas();
   for (const DrawOp& op : lastFrame_) {
     if (const auto* copy = std::get_if<CopyOp>(&op)) canvas.Copy(*copy);
     if (const auto* text = std::get_if<RecordedText>(&op))
       canvas.Text({text->x, text->y, text->points, text->bold, text->color, text->text});
     if (const auto* box = std::get_if<BoxOp>(&op)) canvas.Box(*box);
   }
-  SDL_RenderPresent(target_->renderer);
+  screen_->Pixels();
 }
 
 void HeadlessPlatform::Screenshot(const std::string& file) {
   RenderLastFrame();
-  if (IMG_SavePNG(target_->surface, file.c_str()) != 0)
+  if (IMG_SavePNG(screen_->Pixels(), file.c_str()) != 0)
     throw PlatformError("cannot write " + file + ": " + IMG_GetError());
 }
 

@@ -15,8 +15,7 @@
 
 namespace media {
 
-class SdlCanvas;
-struct SoftwareTarget;
+class SoftwareScreen;
 
 struct RecordedText {
   int32_t x, y;
@@ -106,7 +105,7 @@ class HeadlessPlatform final : public Platform {
   std::string assetDir_;
   std::vector<DrawOp> frame_;
   std::vector<DrawOp> lastFrame_;
-  std::unique_ptr<SoftwareTarget> target_;
+  std::unique_ptr<SoftwareScreen> screen_;
 };
 
 }  // namespace media

@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <ctime>
+#include <string_view>
 
 #include "media/files.h"
 #include "media/font_lookup.h"
 #include "media/music_command.h"
-#include "media/sdl_canvas.h"
+#include "media/software_screen.h"
 
 namespace media {
 
@@ -43,6 +44,23 @@ uint8_t ChannelLevel(int32_t attenuation) {
   return static_cast<uint8_t>(std::lround(255.0 * std::pow(10.0, -attenuation / 2000.0)));
 }
 
+// True when the window's OpenGL renderer is a software rasterizer (as under
+// a virtual X server).
+bool GraphicsAreEmulated() {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(SDL_GetRenderer(SDL_GL_GetCurrentWindow()), &info) != 0) return false;
+  if (std::string_view(info.name) != "opengl" && std::string_view(info.name) != "opengles2") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  const std::string_view renderer(name);
+  return renderer.find("llvmpipe") != std::string_view::npos || renderer.find("softpipe") != std::string_view::npos ||
+         renderer.find("Software Rasterizer") != std::string_view::npos;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -56,8 +74,8 @@ SdlPlatform::~SdlPlatform() {
     if (effects_[i]) Mix_FreeChunk(effects_[i]);
   }
   if (audioOpen_) Mix_CloseAudio();
-  canvas_.reset();
-  if (screen_) SDL_DestroyTexture(screen_);
+  screen_.reset();
+  if (shown_) SDL_DestroyTexture(shown_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_Quit();
@@ -70,19 +88,32 @@ void SdlPlatform::OpenDisplay() {
                              kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
   SDL_ShowCursor(SDL_DISABLE);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                  SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GraphicsAreEmulated()) {
+    // Without a graphics card, scaling in SDL's own software renderer costs
+    // less than an emulated one.
+    SDL_DestroyRenderer(renderer_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
   // The game draws 640x480 pixels; the window shows them scaled and
   // letterboxed, smoothly enough that text stays legible, and reports mouse
   // positions in the same 640x480 pixels.
   SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth,
-                              kScreenHeight);
-  if (!screen_) throw PlatformError(SdlFailure("no display: cannot make the back buffer"));
-  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
-  canvas_ = std::make_unique<SdlCanvas>(renderer_);
+  MakeShownTexture();
+  // Frames are composed in memory: the window only scales the result, which
+  // costs little even without a graphics card.
+  screen_ = std::make_unique<SoftwareScreen>();
+}
+
+void SdlPlatform::MakeShownTexture() {
+  if (shown_) SDL_DestroyTexture(shown_);
+  shown_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                             kScreenHeight);
+  if (!shown_) throw PlatformError(SdlFailure("no display: cannot make the screen texture"));
+  SDL_SetTextureScaleMode(shown_, SDL_ScaleModeLinear);
 }
 
 void SdlPlatform::OpenSound() {
@@ -93,9 +124,9 @@ void SdlPlatform::OpenSound() {
   Mix_AllocateChannels(static_cast<int>(effects_.size()));
 }
 
-void SdlPlatform::MakeSprites() { canvas_->LoadSprites(ProgramFolder() + "data/"); }
+void SdlPlatform::MakeSprites() { screen_->Canvas().LoadSprites(ProgramFolder() + "data/"); }
 
-void SdlPlatform::LoadFonts() { canvas_->LoadFonts(FindGameFont()); }
+void SdlPlatform::LoadFonts() { screen_->Canvas().LoadFonts(FindGameFont()); }
 
 void SdlPlatform::LoadEffects(std::span<const std::string> files) {
   for (size_t i = 0; i < effects_.size() && i < files.size(); ++i) {
@@ -112,34 +143,25 @@ std::string SdlPlatform::ProgramFolder() {
   return folder;
 }
 
-void SdlPlatform::BeginFrame() {
-  if (frameBegun_) return;
-  SDL_SetRenderTarget(renderer_, screen_);
-  frameBegun_ = true;
-}
-
 void SdlPlatform::Copy(const CopyOp& op) {
-  BeginFrame();
-  canvas_->Copy(op);
+  screen_->Canvas().Copy(op);
 }
 
 void SdlPlatform::Text(const TextOp& op) {
-  BeginFrame();
-  canvas_->Text(op);
+  screen_->Canvas().Text(op);
 }
 
 void SdlPlatform::Box(const BoxOp& op) {
-  BeginFrame();
-  canvas_->Box(op);
+  screen_->Canvas().Box(op);
 }
 
 void SdlPlatform::Flip() {
-  BeginFrame();
-  frameBegun_ = false;
-  if (SDL_SetRenderTarget(renderer_, nullptr) != 0) throw PlatformError(SdlFailure("the screen was lost"));
+  const SDL_Surface* frame = screen_->Pixels();
+  if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
+    throw PlatformError(SdlFailure("the screen was lost"));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
 
@@ -164,8 +186,8 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       break;
     case SDL_QUIT: pending_.push_back({InputKind::Quit, 0, 0.0}); break;
     case SDL_RENDER_DEVICE_RESET:
-      // The renderer lost every texture: make them again.
-      canvas_->RecreateTextures();
+      // The window's renderer lost its texture: make it again.
+      MakeShownTexture();
       break;
     default: break;  // focus changes and the like leave the game alone
   }

@@ -15,7 +15,7 @@
 
 namespace media {
 
-class SdlCanvas;
+class SoftwareScreen;
 
 class SdlPlatform final : public Platform {
  public:
@@ -53,19 +53,18 @@ class SdlPlatform final : public Platform {
 
   // Turns one SDL event into game events (a double click gives two).
   void Translate(const SDL_Event& e);
-  void BeginFrame();
+  void MakeShownTexture();
   int OpenSong(const std::string& path);
   void FreeSong();
 
   Rng rng_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // the 640x480 back buffer
-  std::unique_ptr<SdlCanvas> canvas_;
+  SDL_Texture* shown_ = nullptr;  // the finished frame, scaled to the window
+  std::unique_ptr<SoftwareScreen> screen_;
   std::deque<InputEvent> pending_;
   bool videoStarted_ = false;
   bool audioOpen_ = false;
-  bool frameBegun_ = false;
   std::array<Mix_Chunk*, 10> effects_{};
   Mix_Music* song_ = nullptr;
   std::string songPath_;

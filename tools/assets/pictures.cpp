@@ -171,7 +171,7 @@ class ValueNoise {
 
 // A paint stroke's result at one sample: colour and how much it covers.
 struct Ink {
-  Rgb color;
+  Rgb colour;
   float alpha = 0;
 };
 
@@ -216,7 +216,7 @@ struct Grid {
 class Canvas {
  public:
   Canvas(int width, int height, int samples)
-      : width_(width), height_(height), ss_(samples), color_(SampleCount()), cover_(SampleCount(), 0.0f) {}
+      : width_(width), height_(height), ss_(samples), colour_(SampleCount()), cover_(SampleCount(), 0.0f) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -254,7 +254,7 @@ class Canvas {
     for (int dy = 0; dy < ss_; ++dy) {
       for (int dx = 0; dx < ss_; ++dx) {
         const size_t i = size_t(py * ss_ + dy) * SampleWidth() + size_t(px * ss_ + dx);
-        sum = sum + color_[i];
+        sum = sum + colour_[i];
         cover += cover_[i];
       }
     }
@@ -265,23 +265,23 @@ class Canvas {
  private:
   void Over(int index, const Ink& ink) {
     const float a = Clamp01(ink.alpha);
-    color_[index] = ink.color * a + color_[index] * (1 - a);
+    colour_[index] = ink.colour * a + colour_[index] * (1 - a);
     cover_[index] = a + cover_[index] * (1 - a);
   }
 
   int width_, height_, ss_;
-  std::vector<Rgb> color_;
+  std::vector<Rgb> colour_;
   std::vector<float> cover_;
 };
 
-Ink Solid(Rgb color, bool inside) { return {color, inside ? 1.0f : 0.0f}; }
+Ink Solid(Rgb colour, bool inside) { return {colour, inside ? 1.0f : 0.0f}; }
 
 // ---------------------------------------------------------------- output
 
 struct Picture {
   int w = 0, h = 0;
-  std::vector<uint8_t> rgb;         // 3 bytes a pixel
-  std::vector<uint8_t> figure;      // 1 where the picture is not transparent
+  std::vector<uint8_t> rgb;     // 3 bytes a pixel
+  std::vector<uint8_t> figure;  // 1 where the picture is not transparent
 };
 
 uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))); }
@@ -294,7 +294,8 @@ Picture Flatten(const Canvas& canvas, bool keyed) {
     for (int x = 0; x < pic.w; ++x) {
       const Ink px = canvas.Resolve(x, y);
       const bool inside = !keyed || px.alpha >= 0.5f;
-      uint8_t r = inside ? ToByte(px.color.r) : 0, g = inside ? ToByte(px.color.g) : 0, b = inside ? ToByte(px.color.b) : 0;
+      uint8_t r = inside ? ToByte(px.colour.r) : 0, g = inside ? ToByte(px.colour.g) : 0,
+              b = inside ? ToByte(px.colour.b) : 0;
       if (inside && r == 0 && g == 0 && b == 0) r = g = b = 1;
       pic.rgb.insert(pic.rgb.end(), {r, g, b});
       pic.figure.push_back(inside ? 1 : 0);
@@ -363,7 +364,9 @@ struct FontFiles {
 
 using FontPtr = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
 
-FontPtr OpenFont(const std::string& file, int pixels) { return FontPtr(TTF_OpenFont(file.c_str(), pixels), TTF_CloseFont); }
+FontPtr OpenFont(const std::string& file, int pixels) {
+  return FontPtr(TTF_OpenFont(file.c_str(), pixels), TTF_CloseFont);
+}
 
 // The text's coverage, cropped to its ink; empty grid on failure.
 Grid RenderText(TTF_Font* font, const char* utf8) {
@@ -379,7 +382,8 @@ Grid RenderText(TTF_Font* font, const char* utf8) {
   };
   for (int y = 0; y < argb->h; ++y)
     for (int x = 0; x < argb->w; ++x)
-      if (alpha(x, y) > 0) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      if (alpha(x, y) > 0)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
   if (right < 0) return {};
   Grid grid(right - left + 1, bottom - top + 1);
   for (int y = 0; y < grid.h; ++y)
@@ -401,8 +405,10 @@ struct Placement {
 // position bends the font's straight strokes the way a hand would.
 void StampGlyph(Grid& mask, int ss, const Grid& glyph, const Placement& place, const ValueNoise& wobble) {
   const float reach = 0.5f * std::hypot(place.width, place.height) * (1 + place.rise) + 2;
-  const int x0 = std::max(0, int((place.centre.x - reach) * ss)), x1 = std::min(mask.w, int((place.centre.x + reach) * ss));
-  const int y0 = std::max(0, int((place.centre.y - reach) * ss)), y1 = std::min(mask.h, int((place.centre.y + reach) * ss));
+  const int x0 = std::max(0, int((place.centre.x - reach) * ss)),
+            x1 = std::min(mask.w, int((place.centre.x + reach) * ss));
+  const int y0 = std::max(0, int((place.centre.y - reach) * ss)),
+            y1 = std::min(mask.h, int((place.centre.y + reach) * ss));
   for (int sy = y0; sy < y1; ++sy) {
     for (int sx = x0; sx < x1; ++sx) {
       Vec2 p{(float(sx) + 0.5f) / float(ss), (float(sy) + 0.5f) / float(ss)};
@@ -416,38 +422,29 @@ void StampGlyph(Grid& mask, int ss, const Grid& glyph, const Placement& place, c
   }
 }
 
-// Squared distance transform along one line (lower envelope of parabolas).
+// Squared distance transform along one line: the lower envelope of the
+// parabolas rooted at each cell (Felzenszwalb and Huttenlocher).
 void DistanceAlongLine(const std::vector<float>& f, std::vector<float>& d, int n) {
-  std::vector<int> vertex(n);
-  std::vector<float> bound(n + 1);
+  std::vector<int> root(n);
+  std::vector<double> bound(n + 1);
+  auto meet = [&](int q, int r) {
+    return ((double(f[q]) + double(q) * q) - (double(f[r]) + double(r) * r)) / (2.0 * (q - r));
+  };
   int k = 0;
-  vertex[0] = 0;
-  bound[0] = -1e20f;
-  bound[1] = 1e20f;
+  root[0] = 0;
+  bound[0] = -1e30;
+  bound[1] = 1e30;
   for (int q = 1; q < n; ++q) {
-    float s = 0;
-    while (true) {
-      const int v = vertex[k];
-      s = ((f[q] + float(q * q)) - (f[v] + float(v * v))) / float(2 * q - 2 * v);
-      if (s > bound[k] || k == 0) break;
-      --k;
-    }
-    if (s <= bound[k] && k == 0) {
-      vertex[0] = q;
-      bound[0] = -1e20f;
-      bound[1] = 1e20f;
-      continue;
-    }
-    ++k;
-    vertex[k] = q;
+    double s = meet(q, root[k]);
+    while (s <= bound[k]) s = meet(q, root[--k]);
+    root[++k] = q;
     bound[k] = s;
-    bound[k + 1] = 1e20f;
+    bound[k + 1] = 1e30;
   }
   k = 0;
   for (int q = 0; q < n; ++q) {
-    while (bound[k + 1] < float(q)) ++k;
-    const int v = vertex[k];
-    d[q] = float((q - v) * (q - v)) + f[v];
+    while (bound[k + 1] < q) ++k;
+    d[q] = float((q - root[k]) * (q - root[k])) + f[root[k]];
   }
 }
 
@@ -481,9 +478,9 @@ Grid SignedDistance(const Grid& mask, int ss) {
 }
 
 struct BrushStyle {
-  float thicken;        // pixels added around every stroke
-  float rough;          // pixels of ragged edge
-  float outline;        // width of the rim around the ink
+  float thicken;  // pixels added around every stroke
+  float rough;    // pixels of ragged edge
+  float outline;  // width of the rim around the ink
   Rgb inkTop, inkBottom, inkDry;
   Rgb rimTop, rimBottom;
   Rgb shadow;
@@ -491,31 +488,47 @@ struct BrushStyle {
   uint32_t seed;
 };
 
-// Brush lettering from a glyph mask: ragged thickened ink with dry streaks,
-// a rim around it and a cast shadow under both.
-void PaintBrushLettering(Canvas& canvas, const Grid& glyphs, const BrushStyle& style) {
-  const int ss = canvas.Samples();
-  const ValueNoise ragged(style.seed), streaks(style.seed * 7 + 3);
-  Grid edge = SignedDistance(glyphs, ss);
+// Turns the glyphs' distance field into a brush's: strokes swell and thin
+// with a slow "pressure", and edges fray with bristle-like streaks.
+void RoughenStrokes(Grid& edge, int ss, const BrushStyle& style, const ValueNoise& ragged) {
   const float reach = style.outline + 2 * style.thicken + 1.5f * style.rough + 1;  // beyond it nothing shows
   for (int sy = 0; sy < edge.h; ++sy) {
     for (int sx = 0; sx < edge.w; ++sx) {
-      if (edge.v[size_t(sy) * edge.w + sx] > reach) continue;
+      float& distance = edge.v[size_t(sy) * edge.w + sx];
+      if (distance > reach) continue;
       const float x = float(sx) / float(ss), y = float(sy) / float(ss);
       const float pressure = 0.35f + 1.3f * ragged.Fbm(x * 0.05f + 50, y * 0.05f, 2);
       const Vec2 along = Rotate({x, y}, -0.5f);
       const float bristles = ragged.Fbm(along.x * 0.06f + 90, along.y * 1.2f, 2) - 0.5f;
       const float jag = 0.7f * (ragged.Fbm(x * 0.35f, y * 0.35f, 3) - 0.5f) + 0.5f * bristles;
-      edge.v[size_t(sy) * edge.w + sx] -= style.thicken * pressure + style.rough * 2.0f * jag;
+      distance -= style.thicken * pressure + style.rough * 2.0f * jag;
     }
   }
+}
+
+// Ink colour inside a stroke `depth` pixels deep: darker at the rim where ink
+// pools, with pale dry-brush streaks in the body.
+Rgb InkColour(const BrushStyle& style, const ValueNoise& streaks, Spot s, float depth, float height) {
+  const Vec2 along = Rotate({s.x, s.y}, 0.15f);
+  const float dry =
+      SmoothStep(0.55f, 0.75f, streaks.Fbm(along.x * 0.05f, along.y * 0.7f, 3)) * SmoothStep(0.3f, 1.6f, depth);
+  const Rgb ink = Mix(Mix(style.inkTop, style.inkBottom, s.y / height), style.inkDry, 0.75f * dry);
+  return ink * (0.88f + 0.12f * SmoothStep(0.0f, 1.5f, depth));
+}
+
+// Brush lettering from a glyph mask: ragged thickened ink, a rim around it
+// and a cast shadow under both.
+void PaintBrushLettering(Canvas& canvas, const Grid& glyphs, const BrushStyle& style) {
+  const int ss = canvas.Samples();
+  const ValueNoise ragged(style.seed), streaks(style.seed * 7 + 3);
+  Grid edge = SignedDistance(glyphs, ss);
+  RoughenStrokes(edge, ss, style, ragged);
   const float height = float(canvas.Height());
   const int shiftX = int(std::lround(style.shadowOffset.x * ss)), shiftY = int(std::lround(style.shadowOffset.y * ss));
   auto coverAt = [&](float distance) { return Clamp01(0.5f - distance * float(ss)); };
   canvas.Paint([&](Spot s) {
-    const int sx = s.index % edge.w, sy = s.index / edge.w;
-    const bool beyond = sx - shiftX < 0 || sy - shiftY < 0;
-    return Ink{style.shadow, beyond ? 0.0f : coverAt(edge.At(sx - shiftX, sy - shiftY) - style.outline)};
+    const int sx = s.index % edge.w - shiftX, sy = s.index / edge.w - shiftY;
+    return Ink{style.shadow, sx < 0 || sy < 0 ? 0.0f : coverAt(edge.At(sx, sy) - style.outline)};
   });
   canvas.Paint([&](Spot s) {
     return Ink{Mix(style.rimTop, style.rimBottom, s.y / height), coverAt(edge.v[s.index] - style.outline)};
@@ -523,11 +536,7 @@ void PaintBrushLettering(Canvas& canvas, const Grid& glyphs, const BrushStyle& s
   canvas.Paint([&](Spot s) {
     const float depth = -edge.v[s.index];
     if (depth < -1) return Ink{};
-    const Vec2 along = Rotate({s.x, s.y}, 0.15f);
-    const float dry = SmoothStep(0.55f, 0.75f, streaks.Fbm(along.x * 0.05f, along.y * 0.7f, 3)) * SmoothStep(0.3f, 1.6f, depth);
-    Rgb ink = Mix(style.inkTop, style.inkBottom, s.y / height);
-    ink = Mix(ink, style.inkDry, 0.75f * dry);
-    return Ink{ink * (0.88f + 0.12f * SmoothStep(0.0f, 1.5f, depth)), coverAt(edge.v[s.index])};
+    return Ink{InkColour(style, streaks, s, depth, height), coverAt(-depth)};
   });
 }
 
@@ -552,6 +561,8 @@ std::optional<Grid> SetGlyphs(const Canvas& canvas, const std::string& fontFile,
 }
 
 // ---------------------------------------------------------------- haikei
+
+constexpr float kTallestDune = 46;  // DuneHeight never exceeds this
 
 // Dune field: ridges with a gentle windward side and a steep slip face,
 // meandering and varying in height.
@@ -587,7 +598,8 @@ Rgb SandColour(const ValueNoise& noise, float x, float z) {
   constexpr float kStep = 0.08f;
   const float h = DuneHeight(noise, x, z);
   const float dx = (h - DuneHeight(noise, x - kStep, z)) / kStep, dz = (h - DuneHeight(noise, x, z - kStep)) / kStep;
-  const float ripple = std::sin(x * 0.8f - z * 0.5f + noise.At(x * 0.08f, z * 0.08f) * 7) * 0.06f * std::exp(-z / 150.0f);
+  const float ripple =
+      std::sin(x * 0.8f - z * 0.5f + noise.At(x * 0.08f, z * 0.08f) * 7) * 0.06f * std::exp(-z / 150.0f);
   const float nx = -dx + ripple, ny = 1, nz = -dz;
   const float light = (nx * 0.70f + ny * 0.52f + nz * 0.20f) / std::sqrt(nx * nx + ny * ny + nz * nz) / 0.894f;
   return Ramp({{0.0f, {146, 96, 82}}, {0.5f, {190, 136, 92}}, {0.8f, {220, 172, 112}}, {1.1f, {238, 198, 138}}}, light);
@@ -596,12 +608,17 @@ Rgb SandColour(const ValueNoise& noise, float x, float z) {
 // Fine grain, one value per picture pixel so it never smears into streaks.
 float SandGrain(const ValueNoise& noise, int px, int py) { return noise.Lattice(px + 5000, py) - 0.5f; }
 
+// The sand seen at each canvas sample; `covered` is 0 where the sky shows.
+struct Terrain {
+  std::vector<Rgb> colour;
+  std::vector<uint8_t> covered;
+};
+
 // Ray-marches each sample column from the eye outward, front to back; the
 // colours between two steps are blended so near sand shows no banding.
-void PaintDunes(Canvas& canvas, const DesertView& view, const ValueNoise& noise) {
+Terrain RenderDunes(const Canvas& canvas, const DesertView& view, const ValueNoise& noise) {
   const int ss = canvas.Samples(), width = canvas.SampleWidth(), height = canvas.SampleHeight();
-  std::vector<Rgb> colour(size_t(width) * height);
-  std::vector<float> cover(size_t(width) * height, 0.0f);
+  Terrain land{std::vector<Rgb>(canvas.SampleCount()), std::vector<uint8_t>(canvas.SampleCount(), 0)};
   const Rgb haze{204, 194, 182};
   for (int sx = 0; sx < width; ++sx) {
     const float ray = ((float(sx) + 0.5f) / float(ss) - float(canvas.Width()) / 2) / view.focal;
@@ -609,6 +626,7 @@ void PaintDunes(Canvas& canvas, const DesertView& view, const ValueNoise& noise)
     float prevRow = float(height) + 400;
     std::optional<Rgb> prevSand;
     for (float z = 40; z < 4000 && lowestFree > 0; z += 0.4f + z * 0.008f) {
+      if ((view.horizon + (view.eyeHeight - kTallestDune) * view.focal / z) * float(ss) >= float(lowestFree)) break;
       const float x = ray * z + 300;
       const float row = (view.horizon + (view.eyeHeight - DuneHeight(noise, x, z)) * view.focal / z) * float(ss);
       const int top = std::max(0, int(std::ceil(row - 0.5f)));
@@ -620,23 +638,26 @@ void PaintDunes(Canvas& canvas, const DesertView& view, const ValueNoise& noise)
       if (!prevSand) prevSand = sand;
       for (int sy = top; sy < lowestFree; ++sy) {
         const float t = Clamp01((float(sy) - row) / std::max(prevRow - row, 1.0f));
-        const float grain = SandGrain(noise, sx / ss, sy / ss) * 9.0f * Clamp01((float(sy) / ss - view.horizon) / 120.0f);
-        colour[size_t(sy) * width + sx] = Mix(sand, *prevSand, t) + Rgb{1, 0.9f, 0.75f} * grain;
-        cover[size_t(sy) * width + sx] = 1;
+        const float grain =
+            SandGrain(noise, sx / ss, sy / ss) * 9.0f * Clamp01((float(sy) / ss - view.horizon) / 120.0f);
+        land.colour[size_t(sy) * width + sx] = Mix(sand, *prevSand, t) + Rgb{1, 0.9f, 0.75f} * grain;
+        land.covered[size_t(sy) * width + sx] = 1;
       }
       lowestFree = top;
       prevRow = row;
       prevSand = sand;
     }
   }
-  canvas.Paint([&](Spot s) { return Ink{colour[s.index], cover[s.index]}; });
+  return land;
 }
 
 Canvas DrawHaikei() {
   Canvas canvas(640, 480, 2);
   const DesertView view;
-  canvas.Paint([&](Spot s) { return Ink{SkyColour(view, s.x, s.y), 1}; });
-  PaintDunes(canvas, view, ValueNoise(1234));
+  const Terrain land = RenderDunes(canvas, view, ValueNoise(1234));
+  canvas.Paint([&](Spot s) {
+    return Ink{land.covered[s.index] ? land.colour[s.index] : SkyColour(view, s.x, s.y), 1};
+  });
   return canvas;
 }
 
@@ -676,15 +697,30 @@ Canvas DrawBlock(const BlockPalette& pal, uint32_t seed) {
 }
 
 Canvas DrawWoodBlock() {
-  return DrawBlock({{184, 126, 78}, {160, 106, 64}, {74, 42, 24}, {92, 54, 30}, {58, 32, 18},
-                    {112, 68, 38}, {88, 50, 28}, {132, 84, 48}, 0.0f},
-                   77);
+  const BlockPalette wood{.top = {184, 126, 78},
+                          .left = {160, 106, 64},
+                          .bottom = {74, 42, 24},
+                          .right = {92, 54, 30},
+                          .groove = {58, 32, 18},
+                          .face = {112, 68, 38},
+                          .faceDark = {92, 54, 30},
+                          .faceLight = {128, 80, 45},
+                          .sheen = 0.0f};
+  return DrawBlock(wood, 77);
 }
 
 Canvas DrawGoldBlock() {
-  return DrawBlock({{255, 238, 150}, {246, 212, 104}, {140, 88, 14}, {168, 108, 20}, {110, 64, 8},
-                    {164, 100, 14}, {140, 82, 10}, {196, 136, 30}, 0.4f},
-                   91);
+  // A deep amber face keeps the white letter readable on the shine.
+  const BlockPalette gold{.top = {255, 238, 150},
+                          .left = {246, 212, 104},
+                          .bottom = {140, 88, 14},
+                          .right = {168, 108, 20},
+                          .groove = {110, 64, 8},
+                          .face = {164, 100, 14},
+                          .faceDark = {146, 88, 12},
+                          .faceLight = {184, 122, 24},
+                          .sheen = 0.4f};
+  return DrawBlock(gold, 91);
 }
 
 // ---------------------------------------------------------------- sprites
@@ -714,18 +750,20 @@ Vec2 FacetTilt(const ValueNoise& noise, Vec2 p) {
 
 Canvas DrawStone() {
   Canvas canvas(50, 30, 4);
-  const ValueNoise lumps(501), speckle(502);
+  const ValueNoise lumps(501), grit(502);
   const Vec2 centre{25, 15.5f};
   canvas.Paint([&](Spot s) {
     const Vec2 d = Vec2{s.x, s.y} - centre;
     const float angle = std::atan2(d.y, d.x);
-    const float wobble = 1.0f + 0.22f * (lumps.Fbm(std::cos(angle) * 1.8f + 3, std::sin(angle) * 1.8f + 3, 3) - 0.5f) * 2;
+    const float wobble =
+        1.0f + 0.22f * (lumps.Fbm(std::cos(angle) * 1.8f + 3, std::sin(angle) * 1.8f + 3, 3) - 0.5f) * 2;
     const float nx = d.x / (21.5f * wobble), ny = d.y / (12.5f * wobble);
     const float r = std::sqrt(nx * nx + ny * ny);
     const Vec2 tilt = FacetTilt(lumps, {s.x, s.y});
     const float light = BlobLight(nx * 0.9f + tilt.x * 0.7f, ny * 0.9f + tilt.y * 0.7f);
-    Rgb c = Ramp({{0.0f, {50, 48, 50}}, {0.45f, {108, 104, 98}}, {0.8f, {166, 160, 150}}, {1.0f, {212, 206, 192}}}, light);
-    const float fleck = speckle.At(s.x * 1.9f, s.y * 1.9f);
+    Rgb c =
+        Ramp({{0.0f, {50, 48, 50}}, {0.45f, {108, 104, 98}}, {0.8f, {166, 160, 150}}, {1.0f, {212, 206, 192}}}, light);
+    const float fleck = grit.At(s.x * 1.9f, s.y * 1.9f);
     c = c * (0.92f + 0.16f * fleck) * (1.0f - 0.35f * SmoothStep(0.8f, 1.0f, r));
     return Solid(c, r < 1);
   });
@@ -871,7 +909,11 @@ float FlameHeat(const ValueNoise& noise, Vec2 p, Vec2 centre, float radius, floa
 }
 
 Rgb FireColour(float heat) {
-  return Ramp({{0.0f, {190, 40, 18}}, {0.25f, {236, 96, 24}}, {0.55f, {255, 178, 40}}, {0.8f, {255, 234, 120}}, {1.0f, {255, 252, 220}}},
+  return Ramp({{0.0f, {190, 40, 18}},
+               {0.25f, {236, 96, 24}},
+               {0.55f, {255, 178, 40}},
+               {0.8f, {255, 234, 120}},
+               {1.0f, {255, 252, 220}}},
               heat);
 }
 
@@ -880,7 +922,8 @@ void PaintShard(Canvas& canvas, const std::vector<Vec2>& shape, float tone) {
     const Vec2 p{s.x, s.y};
     if (!InPolygon(shape, p)) return Ink{};
     float edge = 1e9f;
-    for (size_t i = 0; i < shape.size(); ++i) edge = std::min(edge, SegmentDistance(p, shape[i], shape[(i + 1) % shape.size()]));
+    for (size_t i = 0; i < shape.size(); ++i)
+      edge = std::min(edge, SegmentDistance(p, shape[i], shape[(i + 1) % shape.size()]));
     const float streak = 0.5f + 0.5f * std::sin((p.x * 0.8f + p.y * 1.3f) * 0.9f);
     Rgb c = Mix(Rgb{70, 78, 94}, Rgb{168, 178, 196}, Clamp01(tone + 0.25f * streak - 0.1f * (p.y - shape[0].y) / 10));
     c = Mix(c, {255, 150, 50}, Clamp01(1.3f - edge) * 0.85f);  // torn edges glowing hot
@@ -895,12 +938,14 @@ Canvas DrawCannonDebris() {
     const float heat = FlameHeat(noise, {s.x, s.y}, {25, 23}, 16.0f, 2.2f);
     return Solid(FireColour(heat * 1.3f), heat > 0);
   });
-  PaintShard(canvas, {{11, 21}, {22, 13}, {25, 17}, {33, 12}, {40, 19}, {35, 24}, {38, 31}, {27, 29}, {21, 35}, {17, 28}}, 0.55f);
+  PaintShard(canvas,
+             {{11, 21}, {22, 13}, {25, 17}, {33, 12}, {40, 19}, {35, 24}, {38, 31}, {27, 29}, {21, 35}, {17, 28}},
+             0.55f);
   PaintShard(canvas, {{3, 8}, {9, 5}, {10, 11}, {6, 13}}, 0.7f);
   PaintShard(canvas, {{41, 5}, {47, 9}, {43, 12}, {40, 9}}, 0.4f);
   PaintShard(canvas, {{42, 33}, {48, 36}, {44, 40}, {40, 37}}, 0.6f);
+  const std::vector<Vec2> stub = QuadraticCurve({15, 26}, {24, 19}, {33, 22}, 16);
   canvas.Paint([&](Spot s) {  // barrel stub bent across the plate
-    const std::vector<Vec2> stub = QuadraticCurve({15, 26}, {24, 19}, {33, 22}, 16);
     const float d = PolylineDistance({s.x, s.y}, stub);
     return Solid(Gunmetal((s.y - 22.0f) / 4.0f + 0.2f), d < 2.6f);
   });
@@ -912,14 +957,15 @@ Canvas DrawBlast() {
   const ValueNoise noise(733), smoke(734);
   canvas.Paint([&](Spot s) {
     const float heat = FlameHeat(noise, {s.x, s.y}, {25, 25.0f}, 16.8f, 3.4f);
-    const float soot = SmoothStep(0.62f, 0.8f, smoke.Fbm(s.x * 0.18f, s.y * 0.18f, 3)) * (1 - SmoothStep(0.2f, 0.5f, heat));
+    const float soot =
+        SmoothStep(0.62f, 0.8f, smoke.Fbm(s.x * 0.18f, s.y * 0.18f, 3)) * (1 - SmoothStep(0.2f, 0.5f, heat));
     return Solid(Mix(FireColour(heat * 1.25f), {120, 36, 22}, 0.7f * soot), heat > 0);
   });
   Xorshift rng(735);
   for (int i = 0; i < 7; ++i) {
-    const float angle = rng.Range(0, 2 * kPi), dist = rng.Range(17.5f, 21.0f);
-    const Vec2 at{25 + std::cos(angle) * dist, 23.5f + std::sin(angle) * dist * 0.9f};
-    const float size = rng.Range(1.6f, 2.6f);
+    const float angle = rng.Range(0, 2 * kPi), dist = rng.Range(18.5f, 22.0f);
+    const Vec2 at{25 + std::cos(angle) * dist, 24 + std::sin(angle) * dist * 0.82f};
+    const float size = rng.Range(2.2f, 3.2f);
     canvas.PaintWithin(Around(at, size), [&](Spot s) { return Spark({s.x, s.y}, at, size, 4, angle); });
   }
   return canvas;
@@ -929,7 +975,7 @@ Canvas DrawBlast() {
 
 std::optional<Canvas> DrawLettering(int width, int height, const std::string& font, const std::vector<GlyphAt>& glyphs,
                                     const BrushStyle& style) {
-  Canvas canvas(width, height, 3);
+  Canvas canvas(width, height, 2);
   const std::optional<Grid> mask = SetGlyphs(canvas, font, glyphs, style.seed);
   if (!mask) return std::nullopt;
   PaintBrushLettering(canvas, *mask, style);
@@ -938,8 +984,17 @@ std::optional<Canvas> DrawLettering(int width, int height, const std::string& fo
 
 // Titles: sumi ink with a gold rim and a dark cast shadow.
 BrushStyle TitleStyle(uint32_t seed) {
-  return {1.0f, 0.9f, 3.0f, {44, 32, 58}, {22, 16, 30}, {124, 108, 142}, {255, 232, 120}, {238, 132, 26},
-          {70, 32, 20}, {2.5f, 3.0f}, seed};
+  return {.thicken = 1.0f,
+          .rough = 0.9f,
+          .outline = 3.0f,
+          .inkTop = {44, 32, 58},
+          .inkBottom = {22, 16, 30},
+          .inkDry = {124, 108, 142},
+          .rimTop = {255, 232, 120},
+          .rimBottom = {238, 132, 26},
+          .shadow = {70, 32, 20},
+          .shadowOffset = {2.5f, 3.0f},
+          .seed = seed};
 }
 
 // A glyph box of the given size whose sheared, rimmed and shadowed ink stays
@@ -957,12 +1012,22 @@ std::optional<Canvas> DrawTitle(const FontFiles& fonts, const char* kanji, int w
   const Vec2 centre{(left + float(width) - right) / 2, (top + 118.0f - bottom) / 2};
   const float grow = 2 * style.thicken;
   return DrawLettering(width, 118, fonts.mincho,
-                       {{kanji, FittedBox(centre, float(width) - left - right - grow, 118.0f - top - bottom - grow)}}, style);
+                       {{kanji, FittedBox(centre, float(width) - left - right - grow, 118.0f - top - bottom - grow)}},
+                       style);
 }
 
 std::optional<Canvas> DrawGameOver(const FontFiles& fonts) {
-  const BrushStyle style{1.0f, 0.7f, 2.4f, {200, 30, 24}, {130, 14, 16}, {230, 100, 74}, {255, 240, 214}, {250, 200, 160},
-                         {60, 16, 14}, {2.0f, 2.0f}, 4201};
+  const BrushStyle style{.thicken = 1.0f,
+                         .rough = 0.7f,
+                         .outline = 2.4f,
+                         .inkTop = {200, 30, 24},
+                         .inkBottom = {130, 14, 16},
+                         .inkDry = {230, 100, 74},
+                         .rimTop = {255, 240, 214},
+                         .rimBottom = {250, 200, 160},
+                         .shadow = {60, 16, 14},
+                         .shadowOffset = {2.0f, 2.0f},
+                         .seed = 4201};
   std::vector<GlyphAt> glyphs;
   const char* kanji[] = {"目", "的", "未", "達"};
   for (int i = 0; i < 4; ++i) glyphs.push_back({kanji[i], FittedBox({38.0f + 74.0f * float(i), 39.0f}, 64, 66)});
@@ -971,8 +1036,17 @@ std::optional<Canvas> DrawGameOver(const FontFiles& fonts) {
 
 // Outer glyphs lower, inner ones higher, each turned to follow the arc.
 std::optional<Canvas> DrawGameClear(const FontFiles& fonts) {
-  const BrushStyle style{1.2f, 0.7f, 2.8f, {40, 70, 184}, {16, 30, 112}, {100, 136, 224}, {255, 255, 255}, {210, 232, 255},
-                         {20, 28, 70}, {2.0f, 2.5f}, 4301};
+  const BrushStyle style{.thicken = 1.2f,
+                         .rough = 0.7f,
+                         .outline = 2.8f,
+                         .inkTop = {40, 70, 184},
+                         .inkBottom = {16, 30, 112},
+                         .inkDry = {100, 136, 224},
+                         .rimTop = {255, 255, 255},
+                         .rimBottom = {210, 232, 255},
+                         .shadow = {20, 28, 70},
+                         .shadowOffset = {2.0f, 2.5f},
+                         .seed = 4301};
   std::vector<GlyphAt> glyphs;
   const char* kanji[] = {"目", "的", "達", "成"};
   const Vec2 arcCentre{185, 313};
@@ -989,8 +1063,17 @@ std::optional<Canvas> DrawGameClear(const FontFiles& fonts) {
 
 // Four glyphs stepping down from the top left, with twinkles in the free corners.
 std::optional<Canvas> DrawNewRecord(const FontFiles& fonts) {
-  const BrushStyle style{0.9f, 0.7f, 3.0f, {236, 44, 36}, {168, 16, 30}, {255, 124, 92}, {255, 238, 124}, {242, 162, 30},
-                         {96, 24, 16}, {2.5f, 2.5f}, 4401};
+  const BrushStyle style{.thicken = 0.9f,
+                         .rough = 0.7f,
+                         .outline = 3.0f,
+                         .inkTop = {236, 44, 36},
+                         .inkBottom = {168, 16, 30},
+                         .inkDry = {255, 124, 92},
+                         .rimTop = {255, 238, 124},
+                         .rimBottom = {242, 162, 30},
+                         .shadow = {96, 24, 16},
+                         .shadowOffset = {2.5f, 2.5f},
+                         .seed = 4401};
   std::vector<GlyphAt> glyphs;
   const char* kanji[] = {"祝", "新", "記", "録"};
   for (int i = 0; i < 4; ++i)
@@ -1032,9 +1115,12 @@ std::optional<Canvas> DrawLogo(const FontFiles& fonts) {
   canvas.Paint([&](Spot s) {
     const float edge = std::min({s.x, 200 - s.x, s.y, 43 - s.y});
     Rgb c = Mix({36, 70, 150}, {18, 34, 90}, s.y / 43);
-    if (edge < 1.5f) c = {120, 70, 20};
-    else if (edge < 3.0f) c = {250, 206, 90};
-    else if (edge < 4.0f) c = {150, 96, 26};
+    if (edge < 1.5f)
+      c = {120, 70, 20};
+    else if (edge < 3.0f)
+      c = {250, 206, 90};
+    else if (edge < 4.0f)
+      c = {150, 96, 26};
     return Ink{c, 1};
   });
   PaintTarget(canvas, {22, 21.5f});
@@ -1042,7 +1128,8 @@ std::optional<Canvas> DrawLogo(const FontFiles& fonts) {
   if (!title || !latin) return std::nullopt;
   const Grid kanji = RenderText(title.get(), "四字熟語砲"), name = RenderText(latin.get(), "Y O J I   S H O T");
   if (kanji.w == 0 || name.w == 0) return std::nullopt;
-  const float kanjiLeft = 41 + (154 - float(kanji.w) / 2) / 2, nameLeft = 41 + (154 - float(name.w) / 2) / 2;
+  const float ss = float(canvas.Samples());
+  const float kanjiLeft = 41 + (154 - float(kanji.w) / ss) / 2, nameLeft = 41 + (154 - float(name.w) / ss) / 2;
   for (const float bold : {0.0f, 0.5f}) PaintText(canvas, kanji, {kanjiLeft + 1 + bold, 7}, {14, 20, 50});
   for (const float bold : {0.0f, 0.5f}) PaintText(canvas, kanji, {kanjiLeft + bold, 6}, {255, 246, 220});
   PaintText(canvas, name, {nameLeft, 31}, {250, 206, 90});

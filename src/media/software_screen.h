@@ -1,0 +1,32 @@
+// The 640x480 back buffer in memory, drawn by SDL's software renderer. The
+// headless back end renders screenshots and the benchmark into it; the real
+// back end composes every frame in it and only hands the finished picture
+// to the window, so both draw exactly the same pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "media/sdl_canvas.h"
+
+namespace media {
+
+class SoftwareScreen {
+ public:
+  SoftwareScreen();  // throws PlatformError
+  ~SoftwareScreen();
+  SoftwareScreen(const SoftwareScreen&) = delete;
+  SoftwareScreen& operator=(const SoftwareScreen&) = delete;
+
+  SdlCanvas& Canvas() { return *canvas_; }
+  // The finished picture: XRGB8888, 640x480.
+  SDL_Surface* Pixels();
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlCanvas> canvas_;
+};
+
+}  // namespace media
