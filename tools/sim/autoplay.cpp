@@ -33,6 +33,55 @@ bool AnyBulletInFlight(const Game& g) {
   return false;
 }
 
+// Would a hazard hit the cannon standing at `cx` in this frame? Stones and
+// bombs move before they are tested, and a margin keeps clear of them.
+bool SafeAt(const Game& g, int cx) {
+  constexpr int kMargin = 6;
+  const int yc = game::kCannonY;
+  auto threatens = [&](const Actor& hazard, int height) {
+    if (hazard.Active != kSet) return false;
+    const int step = g.Paused ? 0 : hazard.DY;
+    for (int y : {hazard.Y + step, hazard.Y + 2 * step}) {
+      const bool inBand = y >= yc - (height - 5) && y <= yc + 105;
+      if (inBand && hazard.X >= cx - 45 - kMargin && hazard.X <= cx + 45 + kMargin) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < game::kHazardCount; ++i)
+    if (threatens(g.Stones[i], 30) || threatens(g.Bombs[i], 50)) return false;
+  return true;
+}
+
+// The nearest cannon x from `from` where nothing will hit it.
+std::optional<int> NearestSafe(const Game& g, int from) {
+  for (int d = 0; d <= 600; d += 3)
+    for (int cx : {from - d, from + d})
+      if (cx >= 1 && cx <= 589 && SafeAt(g, cx)) return cx;
+  return std::nullopt;
+}
+
+// A bullet already climbing under this hazard will meet it.
+bool AlreadyTargeted(const Game& g, const Actor& hazard) {
+  for (const Actor& bullet : g.Bullets)
+    if (bullet.Active == kSet && bullet.X >= hazard.X - 10 && bullet.X <= hazard.X + 50 && bullet.Y > hazard.Y)
+      return true;
+  return false;
+}
+
+// Shoots a stone or bomb that is still high enough to be met safely: the
+// bullet rises 20 a frame and the hazard falls at most 13, so it cannot
+// slip past a bullet in its column.
+std::vector<InputEvent> ShootHazard(const Game& g) {
+  for (int i = 0; i < game::kHazardCount; ++i) {
+    for (const Actor* hazard : {&g.Bombs[i], &g.Stones[i]}) {
+      if (hazard->Active != kSet || hazard->Y > 220 || AlreadyTargeted(g, *hazard)) continue;
+      const int cx = hazard->X;
+      if (cx >= 1 && cx <= 589 && SafeAt(g, cx)) return {Move(cx), Click(media::kButtonLeft)};
+    }
+  }
+  return {};
+}
+
 // Where a scrolling letter stands after `moves` moves, unless it wraps.
 std::optional<int> XAfter(const Actor& letter, int moves) {
   const int x = letter.X + letter.DX * moves;
@@ -69,7 +118,7 @@ std::optional<int> AimAt(const Game& g, int target) {
     if (!x) continue;
     for (int offset : {0, -10, 10, -20, 20}) {
       const int cx = *x + offset;
-      if (cx < 1 || cx > 589) continue;
+      if (cx < 1 || cx > 589 || !SafeAt(g, cx)) continue;
       if (FirstLetterHit(g, cx) == target) return cx;
     }
   }
@@ -91,7 +140,7 @@ std::vector<InputEvent> OnTitle(const Game& g) {
 }
 
 std::vector<InputEvent> PlayRound(const Game& g) {
-  if (AnyBulletInFlight(g)) return {};
+  if (AnyBulletInFlight(g)) return {};  // one letter at a time keeps the row in order
   for (const Actor& letter : g.Letters)
     if (Flying(letter)) return {};
   const std::string row = RowSoFar(g);
@@ -143,7 +192,18 @@ std::vector<InputEvent> AutoplayStep(const Game& g) {
   if (g.TitleShown == kSet) return OnTitle(g);
   if (g.Dying || g.ClearShown || g.GameOverShown || g.SavePrompt || g.Paused) return {};
   if (g.Cannon.Active != kSet) return {};
-  return PlayRound(g);
+  std::vector<InputEvent> events = PlayRound(g);
+  if (events.empty()) events = ShootHazard(g);
+  // Wherever the cannon ends up this frame, nothing may fall on it.
+  int cx = g.Cannon.X;
+  for (const InputEvent& e : events)
+    if (e.kind == InputKind::MouseMove) cx = static_cast<int>(e.x);
+  if (!SafeAt(g, cx)) {
+    const auto safe = NearestSafe(g, cx);
+    events.clear();
+    if (safe) events.push_back(Move(*safe));
+  }
+  return events;
 }
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-// yojishot-sim [--app-dir DIR] [--timedemo [--seed N]] < script
+// yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script
 // Runs the game headless: one command a line on standard input, JSON lines
 // on standard output.
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "random_play.h"
 #include "sim.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::string ProgramDir() {
 }
 
 int Usage() {
-  std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo [--seed N]] < script\n";
+  std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script\n";
   return 2;
 }
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   sim::Options options;
   options.assetDir = ProgramDir() + "/data/";
   bool timedemo = false;
+  long randomFrames = 0;
   uint64_t seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
       options.appDir = argv[++i];
     } else if (arg == "--timedemo") {
       timedemo = true;
+    } else if (arg == "--random-play" && i + 1 < argc) {
+      randomFrames = std::atol(argv[++i]);
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else {
@@ -53,8 +57,19 @@ int main(int argc, char** argv) {
     options.appDir = madeDir = pattern;
   }
   if (options.appDir.back() != '/') options.appDir += '/';
-  const int status = timedemo ? sim::RunTimedemo(std::cout, std::cerr, options, seed)
-                              : sim::RunScript(std::cin, std::cout, std::cerr, options);
+  int status;
+  if (timedemo) {
+    status = sim::RunTimedemo(std::cout, std::cerr, options, seed);
+  } else if (randomFrames > 0) {
+    const sim::RandomPlayResult r = sim::RandomPlay(seed, randomFrames, options.appDir);
+    std::cout << "{\"frames\": " << r.frames << ", \"runs\": " << r.runs << ", \"games\": " << r.gamesStarted
+              << ", \"game_overs\": " << r.gamesOver << ", \"clears\": " << r.gamesCleared
+              << ", \"problems\": " << r.problems.size() << "}\n";
+    for (const std::string& problem : r.problems) std::cerr << "yojishot-sim: " << problem << '\n';
+    status = r.problems.empty() ? 0 : 1;
+  } else {
+    status = sim::RunScript(std::cin, std::cout, std::cerr, options);
+  }
   if (!madeDir.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(madeDir, ec);

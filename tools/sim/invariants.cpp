@@ -1,0 +1,99 @@
+#include "invariants.h"
+
+#include "game/text.h"
+
+namespace sim {
+
+namespace {
+
+using game::Actor;
+using game::Game;
+using game::kSet;
+
+struct Report {
+  std::vector<std::string> problems;
+  void Expect(bool holds, const std::string& what) {
+    if (!holds) problems.push_back(what);
+  }
+};
+
+bool IsFlag(int16_t v) { return v == 0 || v == -1; }
+
+bool Placed(const Game& g, const Actor& letter) {
+  return letter.Active == kSet && letter.Caught == kSet && letter.DX == 0 && letter.DY == 0 && letter.Y == g.RowY;
+}
+
+void CheckFlags(const Game& g, Report& r) {
+  const std::pair<const char*, int16_t> flags[] = {
+      {"TitleShown", g.TitleShown}, {"ModeChosen", g.ModeChosen}, {"AskHint", g.AskHint},
+      {"Dying", g.Dying},           {"GameOverShown", g.GameOverShown}, {"ClearShown", g.ClearShown},
+      {"SavePrompt", g.SavePrompt}, {"Paused", g.Paused},         {"MusicOn", g.MusicOn},
+      {"MusicWasOn", g.MusicWasOn}, {"Running", g.Running},       {"GoldBonus", g.GoldBonus},
+      {"BlinkOn", g.BlinkOn},
+  };
+  for (const auto& [name, value] : flags) r.Expect(IsFlag(value), std::string(name) + " is not a flag");
+  for (int i = 0; i < game::kIdiomCount; ++i) {
+    r.Expect(IsFlag(g.Drawn[i]), "Drawn(" + std::to_string(i) + ") is not a flag");
+    r.Expect(IsFlag(g.Solved[i]), "Solved(" + std::to_string(i) + ") is not a flag");
+  }
+}
+
+void CheckLetters(const Game& g, Report& r) {
+  int placed = 0;
+  for (int i = 0; i < game::kLetterCount; ++i) {
+    const Actor& letter = g.Letters[i];
+    const std::string name = "Letters(" + std::to_string(i) + ")";
+    r.Expect(IsFlag(letter.Active) && IsFlag(letter.Caught), name + " has a flag that is not -1 or 0");
+    if (letter.Active != kSet || letter.Caught != kSet) continue;
+    const bool flying = letter.DX != 0 || letter.DY != 0;
+    r.Expect(flying || Placed(g, letter), name + " is caught but neither flies nor sits in the row");
+    if (Placed(g, letter)) {
+      ++placed;
+      r.Expect(letter.X >= 420 && letter.X <= 570 && (letter.X - 420) % 50 == 0, name + " sits outside a slot");
+    }
+    r.Expect(game::CharCount(g.LetterText[i]) == 1, name + " does not carry one character");
+  }
+  if (g.WordCount >= game::kAnswerRows) return;  // no row is assembled after the last
+  const std::string& row = g.Answers[g.WordCount];
+  r.Expect(game::CharCount(row) == placed, "the row's text \"" + row + "\" does not match its " +
+                                               std::to_string(placed) + " placed letters");
+  r.Expect(g.SlotX == 420 + 50 * placed, "SlotX " + std::to_string(g.SlotX) + " does not follow the placed letters");
+}
+
+void CheckRanges(const Game& g, Report& r) {
+  r.Expect(g.Lives >= 0 && g.Lives <= 20, "Lives " + std::to_string(g.Lives) + " is outside 0..20");
+  r.Expect(g.WordCount >= 0 && g.WordCount <= game::kAnswerRows, "WordCount is outside 0..204");
+  r.Expect(g.SlotX >= 420 && g.SlotX <= 570 && g.SlotX % 50 == 20, "SlotX is not a slot");
+  r.Expect(g.RowY >= 140 && g.RowY <= 440 && (440 - g.RowY) % 30 == 0, "RowY is not a row");
+  r.Expect(g.RowY == (g.WordCount >= 10 ? 140 : 440 - 30 * g.WordCount), "RowY does not follow WordCount");
+  r.Expect(g.DrawCount >= 0 && g.DrawCount <= 102, "DrawCount is outside 0..102");
+  r.Expect(g.CycleCount >= 0 && g.CycleCount <= 2, "CycleCount is outside 0..2");
+  r.Expect(g.HintMode == 1 || g.HintMode == 2, "HintMode is neither 1 nor 2 during a game");
+  r.Expect(g.Score >= 0, "Score is negative");
+  r.Expect(g.Cannon.X >= 0 && g.Cannon.X <= 590, "the cannon is off the screen");
+  for (int i = 0; i < g.WordCount && i < game::kAnswerRows; ++i) {
+    const int16_t idiom = g.AnswerIdiom[i];
+    const bool known = idiom >= 0 && idiom < game::kIdiomCount;
+    r.Expect(known && g.Answers[i] == g.Idiom[idiom],
+             "answer row " + std::to_string(i) + " does not spell its idiom");
+    r.Expect(g.GoldPos[i] >= 0 && g.GoldPos[i] <= 4, "GoldPos(" + std::to_string(i) + ") is outside 0..4");
+  }
+  for (int i = 0; i < game::kHazardCount; ++i)
+    r.Expect(!(g.Stones[i].Active == kSet && g.Bombs[i].Active == kSet),
+             "stone and bomb " + std::to_string(i) + " share a slot");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckInvariants(const Game& g) {
+  Report r;
+  CheckFlags(g, r);
+  // Before the first game the play variables hold their start values.
+  if (g.TitleShown == 0) {
+    CheckLetters(g, r);
+    CheckRanges(g, r);
+  }
+  return r.problems;
+}
+
+}  // namespace sim

@@ -1,0 +1,99 @@
+#include "random_play.h"
+
+#include <memory>
+
+#include "autoplay.h"
+#include "frame/run_game.h"
+#include "input/dispatch.h"
+#include "invariants.h"
+#include "media/headless_platform.h"
+
+namespace sim {
+
+namespace {
+
+using media::InputEvent;
+using media::InputKind;
+
+constexpr int kKeys[] = {media::kKeyEsc, media::kKeySpace, media::kKeyY, media::kKeyN,
+                         media::kKeyC,   media::kKeyShift, media::kKeyZ};
+
+struct Dice {
+  media::Rng rng;
+  bool Chance(double p) { return rng.Next() < p; }
+  int Below(int n) { return static_cast<int>(rng.Next() * n); }
+};
+
+// One frame's worth of random input.
+std::vector<InputEvent> RandomInput(Dice& dice) {
+  std::vector<InputEvent> events;
+  if (dice.Chance(0.3)) events.push_back({InputKind::MouseMove, 0, dice.rng.Next() * 760.0 - 60.0});
+  if (dice.Chance(0.12)) events.push_back({InputKind::MouseDown, media::kButtonLeft, 0.0});
+  if (dice.Chance(0.03)) events.push_back({InputKind::MouseDown, media::kButtonRight, 0.0});
+  if (dice.Chance(0.01)) events.push_back({InputKind::MouseDown, media::kButtonMiddle, 0.0});
+  if (dice.Chance(0.003)) events.push_back({InputKind::MouseDown, dice.Below(9), 0.0});
+  if (dice.Chance(0.01)) events.push_back({InputKind::DblClick, 0, 0.0});
+  if (dice.Chance(0.02)) {
+    const int key = kKeys[dice.Below(7)];
+    // Esc quits from most screens: keep it rare so runs get somewhere.
+    if (key != media::kKeyEsc || dice.Chance(0.2)) events.push_back({InputKind::KeyDown, key, 0.0});
+  }
+  if (dice.Chance(0.003)) events.push_back({InputKind::KeyDown, dice.Below(256), 0.0});
+  return events;
+}
+
+struct Run {
+  explicit Run(const std::string& appDir, uint64_t seed) : platform(appDir, "") { platform.rng.state = seed; }
+  game::Game game;
+  media::HeadlessPlatform platform;
+  frame::Loop loop;
+};
+
+}  // namespace
+
+RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDir) {
+  RandomPlayResult result;
+  Dice dice{{seed * 7919 + 17}};
+  std::unique_ptr<Run> run;
+  int burst = 0;
+  bool autoplaying = false;
+  int16_t lastTitle = 0, lastOver = 0, lastClear = 0;
+  while (result.frames < frames) {
+    if (!run || run->platform.Ended()) {
+      run = std::make_unique<Run>(appDir, seed + 1000003ULL * result.runs);
+      ++result.runs;
+      frame::StartUp(run->game, run->platform, run->loop);
+      run->platform.songLength = static_cast<uint32_t>(dice.Below(3) * 5000);
+    }
+    game::Game& g = run->game;
+    media::HeadlessPlatform& p = run->platform;
+    if (burst-- <= 0) {
+      autoplaying = dice.Chance(0.5);
+      burst = autoplaying ? dice.Below(3000) : dice.Below(400);
+      p.failWrites = dice.Chance(0.1);
+    }
+    for (const InputEvent& event : autoplaying ? AutoplayStep(g) : RandomInput(dice)) {
+      if (p.Ended()) break;
+      input::DispatchEvent(g, p, event);
+    }
+    if (dice.Chance(0.01)) p.clock += static_cast<uint32_t>(dice.Below(200));  // a slow frame
+    if (!p.Ended()) frame::LoopPass(g, p, run->loop);
+    ++result.frames;
+    if (lastTitle && !g.TitleShown) ++result.gamesStarted;
+    if (!lastOver && g.GameOverShown) ++result.gamesOver;
+    if (!lastClear && g.ClearShown) ++result.gamesCleared;
+    if (g.TitleShown == 0 && lastTitle == 0 && (lastOver || lastClear) && !g.GameOverShown && !g.ClearShown)
+      ++result.gamesStarted;
+    lastTitle = g.TitleShown;
+    lastOver = g.GameOverShown;
+    lastClear = g.ClearShown;
+    for (const std::string& problem : CheckInvariants(g)) {
+      result.problems.push_back("seed " + std::to_string(seed) + ", frame " + std::to_string(result.frames) + ": " +
+                                problem);
+    }
+    if (!result.problems.empty()) break;
+  }
+  return result;
+}
+
+}  // namespace sim
