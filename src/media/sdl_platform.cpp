@@ -1,5 +1,7 @@
 #include "media/sdl_platform.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <ctime>
 #include <string_view>
@@ -12,6 +14,8 @@
 namespace media {
 
 namespace {
+
+constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 8;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
@@ -122,6 +126,14 @@ void SdlPlatform::OpenSound() {
     throw PlatformError(std::string("no sound device: ") + Mix_GetError());
   audioOpen_ = true;
   Mix_AllocateChannels(static_cast<int>(effects_.size()));
+  // The small General MIDI soundfont, when installed, even where a larger
+  // one is the system's default: the game's tunes need no more, and it keeps
+  // the game small in memory.
+  constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  if (!SDL_getenv("SDL_SOUNDFONTS") && access(kSoundfont, R_OK) == 0) Mix_SetSoundFonts(kSoundfont);
+  // The synthesiser's full gain clips the tunes; this level keeps them clean
+  // and a little below the effects.
+  Mix_VolumeMusic(kMusicVolume);
 }
 
 void SdlPlatform::MakeSprites() { screen_->Canvas().LoadSprites(ProgramFolder() + "data/"); }

@@ -74,30 +74,27 @@ class Session {
   bool started_ = false;
 };
 
-long Number(std::istringstream& args, const char* what) {
+// The next word of the line read as a number with `parse` (std::stol,
+// std::stod), which must take the whole word.
+template <typename Parse>
+auto ParsedWord(std::istringstream& args, const char* what, Parse parse) {
   std::string word;
   if (!(args >> word)) throw BadLine{std::string("missing ") + what};
   try {
     size_t used = 0;
-    const long value = std::stol(word, &used);
-    if (used != word.size()) throw BadLine{};
-    return value;
-  } catch (...) {
-    throw BadLine{std::string("bad ") + what + " \"" + word + "\""};
+    const auto value = parse(word, &used);
+    if (used == word.size()) return value;
+  } catch (const std::exception&) {
   }
+  throw BadLine{std::string("bad ") + what + " \"" + word + "\""};
+}
+
+long Number(std::istringstream& args, const char* what) {
+  return ParsedWord(args, what, [](const std::string& w, size_t* used) { return std::stol(w, used); });
 }
 
 double Real(std::istringstream& args, const char* what) {
-  std::string word;
-  if (!(args >> word)) throw BadLine{std::string("missing ") + what};
-  try {
-    size_t used = 0;
-    const double value = std::stod(word, &used);
-    if (used != word.size()) throw BadLine{};
-    return value;
-  } catch (...) {
-    throw BadLine{std::string("bad ") + what + " \"" + word + "\""};
-  }
+  return ParsedWord(args, what, [](const std::string& w, size_t* used) { return std::stod(w, used); });
 }
 
 std::string Word(std::istringstream& args, const char* what) {
