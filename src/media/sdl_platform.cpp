@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
@@ -77,7 +79,11 @@ SdlPlatform::~SdlPlatform() {
     if (audioOpen_) Mix_HaltChannel(i);
     if (effects_[i]) Mix_FreeChunk(effects_[i]);
   }
-  if (audioOpen_) Mix_CloseAudio();
+  if (audioOpen_) {
+    Mix_CloseAudio();
+    // Without a display SDL_Quit never runs: the next device gets a fresh start.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   screen_.reset();
   if (shown_) SDL_DestroyTexture(shown_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -122,8 +128,11 @@ void SdlPlatform::MakeShownTexture() {
 
 void SdlPlatform::OpenSound() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device"));
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
-    throw PlatformError(std::string("no sound device: ") + Mix_GetError());
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    const std::string cause = std::string("no sound device: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    throw PlatformError(cause);
+  }
   audioOpen_ = true;
   Mix_AllocateChannels(static_cast<int>(effects_.size()));
   // The small General MIDI soundfont, when installed, even where a larger
@@ -142,7 +151,10 @@ void SdlPlatform::LoadFonts() { screen_->Canvas().LoadFonts(FindGameFont()); }
 
 void SdlPlatform::LoadEffects(std::span<const std::string> files) {
   for (size_t i = 0; i < effects_.size() && i < files.size(); ++i) {
-    effects_[i] = Mix_LoadWAV(files[i].c_str());
+    // Opened apart from the loading, so a missing file is named as missing.
+    SDL_RWops* file = SDL_RWFromFile(files[i].c_str(), "rb");
+    if (!file) throw PlatformError("a sound effect cannot be opened: " + files[i] + ": " + std::strerror(errno));
+    effects_[i] = Mix_LoadWAV_RW(file, 1);
     if (!effects_[i]) throw PlatformError("a sound effect will not load: " + files[i] + ": " + Mix_GetError());
   }
 }

@@ -1,0 +1,307 @@
+// The music: the exact command texts of each operation, the once-a-second
+// loop check that restarts an ended song, switching it off and on with Z,
+// a missing tune, the parsing of the commands, and the real SDL_mixer back
+// end carrying them out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/paths.h"
+#include "input/dispatch.h"
+#include "media/music.h"
+#include "media/music_command.h"
+#include "media/sdl_platform.h"
+#include "test_support.h"
+
+namespace {
+
+using Commands = std::vector<std::string>;
+using media::MusicVerb;
+using testing_support::HeadlessGame;
+using testing_support::RunSim;
+using testing_support::TempDir;
+
+constexpr media::InputEvent kZ{media::InputKind::KeyDown, media::kKeyZ, 0.0};
+constexpr const char* kStatus = "status song mode";
+
+// Sets an environment variable for as long as it lives, then puts back
+// what was there, so later tests in the same process see the usual value.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct OperationCase {
+  const char* what;
+  std::function<void(media::Platform&)> run;
+  Commands sent;
+};
+
+class MusicOperations : public testing::TestWithParam<OperationCase> {};
+
+TEST_P(MusicOperations, SendExactlyTheseCommands) {
+  TempDir dir;
+  media::HeadlessPlatform p(dir.path, testing_support::AssetDir());
+  p.SendMusic("open \"/x/data/bgm2.mid\" alias song", nullptr);  // a song is open and never ends
+  p.SendMusic("play song", nullptr);
+  p.music.clear();
+  GetParam().run(p);
+  EXPECT_EQ(p.music, GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MusicOperations,
+    testing::Values(
+        OperationCase{"PlayMusic",
+                      [](media::Platform& p) { media::PlayMusic(p, true, "/opt/game/data/bgm3.mid"); },
+                      {"stop song", "close song", "open \"/opt/game/data/bgm3.mid\" alias song", "play song"}},
+        OperationCase{"PlayMusicWhileOff",
+                      [](media::Platform& p) { media::PlayMusic(p, false, "/opt/game/data/bgm3.mid"); }, {}},
+        OperationCase{"KeepMusicLoopingWhilePlaying", [](media::Platform& p) { media::KeepMusicLooping(p, true); },
+                      {kStatus}},
+        OperationCase{"KeepMusicLoopingWhileOff", [](media::Platform& p) { media::KeepMusicLooping(p, false); }, {}},
+        OperationCase{"StopMusic", [](media::Platform& p) { media::StopMusic(p); }, {"stop song"}},
+        OperationCase{"ReplayMusic", [](media::Platform& p) { media::ReplayMusic(p); },
+                      {"seek song to 0", "play song"}},
+        OperationCase{"CloseMusic", [](media::Platform& p) { media::CloseMusic(p); }, {"stop song", "close song"}},
+        OperationCase{"KeepMusicLoopingAfterAStop",
+                      [](media::Platform& p) {
+                        media::StopMusic(p);
+                        media::KeepMusicLooping(p, true);
+                      },
+                      {"stop song", kStatus, "seek song to 0", "play song"}},
+        OperationCase{"KeepMusicLoopingWithNoSongOpen",
+                      [](media::Platform& p) {
+                        media::CloseMusic(p);
+                        media::KeepMusicLooping(p, true);
+                      },
+                      {"stop song", "close song", kStatus}}),
+    [](const testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.what); });
+
+// Frame starts of the passes that sent something beyond the status query.
+struct LoopLog {
+  std::vector<uint32_t> checks, restarts;
+};
+
+LoopLog RunLoop(HeadlessGame& h, int passes) {
+  LoopLog log;
+  for (int i = 0; i < passes; ++i) {
+    h.p.music.clear();
+    frame::LoopPass(h.g, h.p, h.loop);
+    if (h.p.music.empty()) continue;
+    EXPECT_EQ(h.p.music.front(), kStatus);
+    log.checks.push_back(h.loop.FrameStart);
+    if (h.p.music.size() > 1) {
+      EXPECT_EQ(h.p.music, (Commands{kStatus, "seek song to 0", "play song"}));
+      log.restarts.push_back(h.loop.FrameStart);
+    }
+  }
+  return log;
+}
+
+TEST(MusicLoop, AnEndedSongStartsAgainAtTheFirstCheckAfterItsEnd) {
+  HeadlessGame h;
+  h.p.songLength = 2500;
+  h.Start();  // plays from time 0; checks come at 1008, 2016, 3024, ...
+  const LoopLog log = RunLoop(h, 600);
+  EXPECT_EQ(log.restarts, (std::vector<uint32_t>{3024, 6048, 9072}));
+  for (size_t i = 1; i < log.checks.size(); ++i) EXPECT_GT(log.checks[i] - log.checks[i - 1], 1000u);
+  EXPECT_FALSE(h.p.Ended());
+}
+
+TEST(MusicLoop, ASongLongerThanTheRunIsNeverRestarted) {
+  HeadlessGame h;
+  h.p.songLength = 60000;
+  h.Start();
+  const LoopLog log = RunLoop(h, 600);
+  EXPECT_EQ(log.checks.size(), 9u);
+  EXPECT_TRUE(log.restarts.empty());
+}
+
+TEST(MusicLoop, TheSimsSongCommandEndsTheSongAndTheCheckRestartsIt) {
+  const auto result = RunSim("song 2500\nstart\nevents\nframe 188\nevents\nframe 1\nevents\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  ASSERT_EQ(result.lines.size(), 3u);
+  EXPECT_EQ(result.lines[1]["music"], nlohmann::json::parse(R"(["status song mode", "status song mode"])"));
+  EXPECT_EQ(result.lines[2]["music"],
+            nlohmann::json::parse(R"(["status song mode", "seek song to 0", "play song"])"));
+}
+
+TEST(MusicSwitch, ZOffSendsOnlyTheStopAndThenNothingEvenWhenTheSongWouldHaveEnded) {
+  HeadlessGame h;
+  h.p.songLength = 1500;
+  h.Start();
+  h.Frames(10);
+  h.p.music.clear();
+  input::DispatchEvent(h.g, h.p, kZ);
+  EXPECT_EQ(h.g.MusicOn, game::kClear);
+  EXPECT_EQ(h.p.music, Commands{"stop song"});
+  h.p.music.clear();
+  h.Frames(400);
+  EXPECT_TRUE(h.p.music.empty());
+  EXPECT_FALSE(h.p.song.playing);
+}
+
+TEST(MusicSwitch, ZOnReopensTheGameMusicAndPlaysItFromItsStart) {
+  HeadlessGame h;
+  h.p.songLength = 100000;
+  h.Start();
+  h.Frames(100);
+  input::DispatchEvent(h.g, h.p, kZ);  // off, in the middle of the song
+  h.Frames(100);
+  h.p.music.clear();
+  const int32_t tickBefore = h.g.MusicTick;
+  input::DispatchEvent(h.g, h.p, kZ);
+  EXPECT_EQ(h.g.MusicOn, game::kSet);
+  EXPECT_EQ(h.p.music, (Commands{"stop song", "close song",
+                                 "open \"" + h.g.AppPath + game::kGameMusic + "\" alias song", "play song"}));
+  EXPECT_TRUE(h.p.song.playing);
+  EXPECT_EQ(h.p.song.startedAt, h.p.clock) << "from the start, not from where it stopped";
+  EXPECT_EQ(h.g.MusicTick, tickBefore) << "Z leaves the check's time alone";
+}
+
+TEST(MusicSwitch, ZOnAlsoWorksOnTheGameOverScreen) {
+  HeadlessGame h;
+  h.Start();
+  h.StartPlaying();
+  h.Frames(2);
+  h.g.GameOverShown = game::kSet;
+  h.g.Dying = game::kSet;
+  h.g.MusicOn = game::kClear;
+  h.p.music.clear();
+  input::DispatchEvent(h.g, h.p, kZ);
+  ASSERT_EQ(h.p.music.size(), 4u);
+  EXPECT_EQ(h.p.music[2], "open \"" + h.g.AppPath + "data/bgm2.mid\" alias song");
+  EXPECT_EQ(h.g.MusicOn, game::kSet);
+}
+
+TEST(MusicMissing, TheGameRunsOnWithoutMusicAndNothingRestartsIt) {
+  const auto result = RunSim(
+      "song missing\nstart\nevents\nframe 400\nevents\nkey Z\nkey Z\nframe 200\nevents\ndump Running TitleShown\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  ASSERT_EQ(result.lines.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(result.lines[i]["ended"], false);
+  for (const auto& command : result.lines[1]["music"]) EXPECT_EQ(command, kStatus);
+  EXPECT_EQ(result.lines[1]["music"].size(), 6u);
+  for (const auto& command : result.lines[2]["music"]) EXPECT_NE(command, "seek song to 0");
+  EXPECT_EQ(result.lines[3]["Running"], -1);
+  EXPECT_EQ(result.lines[3]["TitleShown"], -1);
+}
+
+struct ParseCase {
+  const char* text;
+  MusicVerb verb;
+  const char* path;
+};
+
+class ParseCommands : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCommands, UnderstandsOnlyTheSongsCommands) {
+  const media::MusicCommand parsed = media::ParseMusicCommand(GetParam().text);
+  EXPECT_EQ(parsed.verb, GetParam().verb) << GetParam().text;
+  EXPECT_EQ(parsed.path, GetParam().path) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseCommands,
+    testing::Values(ParseCase{"play song", MusicVerb::Play, ""}, ParseCase{"stop song", MusicVerb::Stop, ""},
+                    ParseCase{"close song", MusicVerb::Close, ""}, ParseCase{"seek song to 0", MusicVerb::Seek, ""},
+                    ParseCase{"status song mode", MusicVerb::Status, ""},
+                    ParseCase{"open \"/opt/game/data/bgm2.mid\" alias song", MusicVerb::Open,
+                              "/opt/game/data/bgm2.mid"},
+                    ParseCase{"open \"/a \"quoted\" dir/data/bgm2.mid\" alias song", MusicVerb::Open,
+                              "/a \"quoted\" dir/data/bgm2.mid"},
+                    ParseCase{"open \"/x\" alias song/data/bgm2.mid\" alias song", MusicVerb::Open,
+                              "/x\" alias song/data/bgm2.mid"},
+                    ParseCase{"open \"/ゲーム/data/bgm3.mid\" alias song", MusicVerb::Open, "/ゲーム/data/bgm3.mid"},
+                    ParseCase{"play other", MusicVerb::Unknown, ""}, ParseCase{"seek song to 5", MusicVerb::Unknown, ""},
+                    ParseCase{"open \"/x.mid\" alias other", MusicVerb::Unknown, ""},
+                    ParseCase{"open /x.mid alias song", MusicVerb::Unknown, ""},
+                    ParseCase{"open \"\" alias song", MusicVerb::Unknown, ""}, ParseCase{"", MusicVerb::Unknown, ""}));
+
+TEST(HeadlessSong, AnOpenPathWithAQuoteOpensExactlyThatPath) {
+  TempDir dir;
+  media::HeadlessPlatform p(dir.path, testing_support::AssetDir());
+  const std::string path = "/tmp/a\"b/data/bgm2.mid";
+  media::PlayMusic(p, true, path);
+  EXPECT_EQ(media::ParseMusicCommand(p.music[2]).path, path);
+  EXPECT_TRUE(p.song.open);
+}
+
+// The real back end, on SDL's dummy sound device: SDL_mixer with FluidSynth
+// carries the commands out on the game's own tune.
+class SdlMusic : public testing::Test {
+ protected:
+  void SetUp() override { p.OpenSound(); }
+  std::string Status() {
+    std::string answer;
+    EXPECT_EQ(p.SendMusic(kStatus, &answer), 0);
+    return answer;
+  }
+  const std::string tune = testing_support::AssetDir() + "bgm2.mid";
+  ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+  media::SdlPlatform p;
+};
+
+TEST_F(SdlMusic, PlaysStopsResumesAndReplaysTheTune) {
+  ASSERT_EQ(p.SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
+  EXPECT_EQ(Status(), "stopped") << "opened, not yet playing";
+  EXPECT_EQ(p.SendMusic("play song", nullptr), 0);
+  EXPECT_EQ(Status(), "playing");
+  EXPECT_EQ(p.SendMusic("stop song", nullptr), 0);
+  EXPECT_EQ(Status(), "stopped");
+  EXPECT_EQ(p.SendMusic("play song", nullptr), 0);
+  EXPECT_EQ(Status(), "playing") << "play goes on after a stop";
+  EXPECT_EQ(p.SendMusic("seek song to 0", nullptr), 0);
+  EXPECT_EQ(p.SendMusic("play song", nullptr), 0);
+  EXPECT_EQ(Status(), "playing") << "replayed from the start";
+  EXPECT_EQ(p.SendMusic("close song", nullptr), 0);
+  std::string answer;
+  EXPECT_NE(p.SendMusic(kStatus, &answer), 0) << "no song open";
+}
+
+TEST_F(SdlMusic, OnlyOneSongIsOpenAtATime) {
+  const std::string open = "open \"" + tune + "\" alias song";
+  ASSERT_EQ(p.SendMusic(open, nullptr), 0);
+  EXPECT_NE(p.SendMusic(open, nullptr), 0) << "the alias is taken";
+  media::PlayMusic(p, true, tune);  // closes first, so this one opens
+  EXPECT_EQ(Status(), "playing");
+}
+
+TEST_F(SdlMusic, AMissingTuneFailsQuietlyAndLeavesNothingToCheck) {
+  TempDir dir;
+  media::PlayMusic(p, true, dir.path + "data/bgm2.mid");
+  std::string answer;
+  EXPECT_NE(p.SendMusic(kStatus, &answer), 0);
+  EXPECT_NE(p.SendMusic("play song", nullptr), 0);
+  EXPECT_NE(p.SendMusic("seek song to 0", nullptr), 0);
+  media::KeepMusicLooping(p, true);  // must not throw or play anything
+  EXPECT_EQ(p.SendMusic("open \"" + tune + "\" alias song", nullptr), 0) << "the alias is still free";
+}
+
+TEST_F(SdlMusic, UnknownCommandsFail) {
+  ASSERT_EQ(p.SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
+  EXPECT_NE(p.SendMusic("play other", nullptr), 0);
+  EXPECT_NE(p.SendMusic("seek song to 10", nullptr), 0);
+}
+
+}  // namespace
