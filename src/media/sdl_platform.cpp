@@ -241,14 +241,15 @@ bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
 void SdlPlatform::PlayEffect(int index, int32_t pan) {
   Mix_Chunk* chunk = effects_.at(index);
   if (!chunk) return;
+  // The mixer forgets a channel's panning when it ends: set it every time,
+  // before the sound starts so its first samples are panned too.
+  Mix_SetPanning(index, ChannelLevel(pan), ChannelLevel(-pan));
   // A paused effect goes on where it stopped, a finished one starts again,
   // a playing one only takes the new pan.
   if (Mix_Paused(index))
     Mix_Resume(index);
   else if (!Mix_Playing(index))
     Mix_PlayChannel(index, chunk, 0);
-  // The mixer forgets a channel's panning when it ends: set it every time.
-  Mix_SetPanning(index, ChannelLevel(pan), ChannelLevel(-pan));
 }
 
 void SdlPlatform::StopEffect(int index) {

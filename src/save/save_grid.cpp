@@ -130,6 +130,12 @@ void StoreSavedGame(game::Game& g) {
   for (int r = 0; r < game::kIdiomCount; ++r) s[r][18] = AsCell(g.Solved[r]);
 }
 
+// With every row solved (the last frame before the game is cleared) no row
+// is being assembled, and Answers has no entry past the last row.
+std::string UnfinishedRow(const game::Game& g) {
+  return g.WordCount < game::kAnswerRows ? g.Answers[g.WordCount] : std::string();
+}
+
 void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedLetters& saved) {
   const Grid& s = g.SaveGrid;
   g.Score = s[0][0];
@@ -283,7 +289,7 @@ bool WriteSaveGrid(game::Game& g, media::Platform& p) {
 void SaveAndQuit(game::Game& g, media::Platform& p) {
   StoreSavedGame(g);
   if (!WriteSaveGrid(g, p)) return;
-  SavedLetters saved{g.LetterText, g.Answers[g.WordCount]};
+  SavedLetters saved{g.LetterText, UnfinishedRow(g)};
   std::string error;
   const std::string letters = EncodeLettersFile(saved, error);
   if (letters.empty() || !p.WriteFile(FilePath(g, game::kLettersFile), letters, error)) {

@@ -1,0 +1,295 @@
+// Starting a game and clearing it: the record check, its effects, music and
+// file, and what the next game brings back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "game/flow.h"
+#include "game/hazards.h"
+#include "input/keyboard.h"
+#include "save/save_grid.h"
+#include "test_support.h"
+
+namespace {
+
+using game::kClear;
+using game::kSet;
+using testing_support::HeadlessGame;
+namespace fs = std::filesystem;
+
+const std::string kFixtures = std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/";
+const std::vector<std::string> kReplay = {"seek song to 0", "play song"};
+
+std::vector<std::string> OpenAndPlay(const std::string& appPath, const char* tune) {
+  return {"stop song", "close song", "open \"" + appPath + "data/" + tune + "\" alias song", "play song"};
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Press(HeadlessGame& h, int key) { input::KeyDown(h.g, h.p, key); }
+
+// The hand-built saved game resumed: score 650, best score 15000, music on.
+void Resume(HeadlessGame& h) {
+  fs::create_directories(h.dir.path + "data");
+  fs::copy_file(kFixtures + "save_record2.dat", h.dir.path + "data/record2.dat");
+  fs::copy_file(kFixtures + "save_kiroku.txt", h.dir.path + "data/kiroku.txt");
+  h.Start();
+  Press(h, media::kKeyY);
+  ASSERT_EQ(h.g.TitleShown, kClear);
+  h.Frames(2);
+}
+
+void SwitchMusicOff(HeadlessGame& h) {
+  Press(h, media::kKeyZ);
+  ASSERT_EQ(h.g.MusicOn, kClear);
+}
+
+void Clear(HeadlessGame& h, int32_t bestBefore) {
+  h.g.HighScore = bestBefore;
+  h.p.clock += 1000;
+  h.p.music.clear();
+  h.p.effects.clear();
+  h.p.files.clear();
+  game::ClearGame(h.g, h.p);
+}
+
+void GameOver(HeadlessGame& h) {
+  h.g.Cannon.X = 300;
+  game::SpawnDebris(h.g);
+  h.g.Lives = 0;
+  game::DestroyCannon(h.g, h.p);
+  for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) h.Frames(1);
+  ASSERT_EQ(h.g.GameOverShown, kSet);
+}
+
+// ---------------------------------------------------------------------------
+// ClearGame
+
+struct ClearCase {
+  const char* name;
+  int32_t bestBefore;  // the score is 650
+  bool musicOn;
+  bool record;
+};
+
+const ClearCase kClearCases[] = {
+    {"record, music on", 600, true, true},
+    {"record, music off", 600, false, true},
+    {"equal score, music on", 650, true, false},
+    {"lower score, music off", 15000, false, false},
+};
+
+TEST(GameFlowClear, RecordCheckEffectsMusicAndFile) {
+  for (const ClearCase& c : kClearCases) {
+    SCOPED_TRACE(c.name);
+    HeadlessGame h;
+    Resume(h);
+    if (!c.musicOn) SwitchMusicOff(h);
+    const int32_t blinkBefore = h.g.BlinkTick;
+    Clear(h, c.bestBefore);
+    const game::Game& g = h.g;
+
+    ASSERT_EQ(h.p.effects.size(), 1u);
+    EXPECT_EQ(h.p.effects[0].index, c.record ? 5 : 7);
+    EXPECT_EQ(h.p.effects[0].pan, 0);
+    std::vector<std::string> music = {"stop song"};
+    if (c.record)
+      for (const std::string& m : OpenAndPlay(g.AppPath, "bgm3.mid")) music.push_back(m);
+    EXPECT_EQ(h.p.music, music);
+    EXPECT_EQ(g.MusicOn, c.record ? kSet : kClear);
+    EXPECT_EQ(g.MusicWasOn, c.musicOn ? kSet : kClear);
+    EXPECT_EQ(g.BlinkTick, c.record ? static_cast<int32_t>(h.p.clock) : blinkBefore);
+    if (c.record) {
+      EXPECT_EQ(g.MusicTick, static_cast<int32_t>(h.p.clock));
+    }
+
+    EXPECT_EQ(g.ClearShown, kSet);
+    EXPECT_EQ(g.ClearY, -200);
+    EXPECT_EQ(g.ClearStep, 5);
+    EXPECT_EQ(g.HighScore, c.bestBefore);  // raised only by the next game
+    EXPECT_EQ(g.Score, 650);
+    EXPECT_EQ(g.Cannon.Active, kSet);
+    EXPECT_EQ(g.SaveGrid[0][0], 0);
+    EXPECT_EQ(g.SaveGrid[1][0], c.record ? 650 : 15000);
+    EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/record2.dat"}));
+    EXPECT_EQ(ReadBytes(h.dir.path + "data/record2.dat"), save::EncodeSaveGrid(g.SaveGrid));
+    EXPECT_FALSE(h.p.Ended());
+  }
+}
+
+TEST(GameFlowClear, RecordBeyondSixteenBitsIsStoredAs32767) {
+  HeadlessGame h;
+  Resume(h);
+  h.g.Score = 40000;
+  Clear(h, 15000);
+  EXPECT_EQ(save::DecodeSaveGrid(ReadBytes(h.dir.path + "data/record2.dat"))[1][0], 32767);
+  Press(h, media::kKeyShift);
+  Press(h, media::kKeyY);
+  EXPECT_EQ(h.g.HighScore, 40000);  // the game itself keeps all 32 bits
+}
+
+TEST(GameFlowClear, FailedWriteIsReportedAndTheGameGoesOn) {
+  HeadlessGame h;
+  Resume(h);
+  h.p.failWrites = true;
+  testing::internal::CaptureStderr();
+  Clear(h, 600);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("yojishot: cannot write"), std::string::npos) << errors;
+  EXPECT_EQ(h.g.ClearShown, kSet);
+  h.Frames(10);
+  EXPECT_FALSE(h.p.Ended());
+  EXPECT_EQ(h.g.ClearY, -150);
+  EXPECT_EQ(ReadBytes(h.dir.path + "data/record2.dat"), ReadBytes(kFixtures + "save_record2.dat"));
+}
+
+TEST(GameFlowClear, LastRoundPlayedOutClearsTheGameInTheFrame) {
+  HeadlessGame h;
+  Resume(h);
+  h.g.CycleCount = 2;
+  h.g.DrawCount = 102;
+  for (game::Actor& letter : h.g.Letters) letter.Active = kClear;
+  h.p.effects.clear();
+  h.Frames(1);
+  EXPECT_EQ(h.g.ClearShown, kSet);
+  ASSERT_FALSE(h.p.effects.empty());
+  EXPECT_EQ(h.p.effects.back().index, 7);
+  h.Frames(5);  // letters and hazards are no longer updated
+  EXPECT_EQ(h.g.DrawCount, 102);
+}
+
+// ---------------------------------------------------------------------------
+// The next game
+
+struct NextGameCase {
+  const char* name;
+  std::function<void(HeadlessGame&)> endFirstGame;
+  std::function<std::vector<std::string>(const std::string&)> music;  // sent by the next game's start
+  game::Flag musicOn;                                                  // after it
+  int32_t best;                                                        // after it
+};
+
+const std::vector<NextGameCase> kNextGames = {
+    {"after a record with music on",
+     [](HeadlessGame& h) { Clear(h, 600); },
+     [](const std::string& app) { return OpenAndPlay(app, "bgm2.mid"); }, kSet, 650},
+    {"after a record with music off",
+     [](HeadlessGame& h) {
+       SwitchMusicOff(h);
+       Clear(h, 600);
+     },
+     [](const std::string&) { return std::vector<std::string>{}; }, kClear, 650},
+    {"after a clear without record, music on",
+     [](HeadlessGame& h) { Clear(h, 650); },
+     [](const std::string&) { return kReplay; }, kSet, 650},
+    {"after a clear without record, music off",
+     [](HeadlessGame& h) {
+       SwitchMusicOff(h);
+       Clear(h, 15000);
+     },
+     [](const std::string&) { return std::vector<std::string>{}; }, kClear, 15000},
+    {"after a game over with music on", GameOver, [](const std::string&) { return kReplay; }, kSet, 15000},
+    {"after a game over with music off",
+     [](HeadlessGame& h) {
+       SwitchMusicOff(h);
+       GameOver(h);
+     },
+     [](const std::string&) { return std::vector<std::string>{}; }, kClear, 15000},
+};
+
+TEST(GameFlowNextGame, MusicAndBestScoreFollowHowTheLastGameEnded) {
+  for (const NextGameCase& c : kNextGames) {
+    SCOPED_TRACE(c.name);
+    HeadlessGame h;
+    Resume(h);
+    c.endFirstGame(h);
+    ASSERT_FALSE(HasFatalFailure());
+    Press(h, media::kKeyShift);
+    h.p.clock += 500;
+    h.p.music.clear();
+    const int32_t musicTickBefore = h.g.MusicTick;
+    Press(h, media::kKeyN);
+    EXPECT_EQ(h.g.TitleShown, kClear);
+    EXPECT_EQ(h.g.HintMode, 2);
+    EXPECT_EQ(h.p.music, c.music(h.g.AppPath));
+    EXPECT_EQ(h.g.MusicOn, c.musicOn);
+    EXPECT_EQ(h.g.MusicTick, c.musicOn == kSet ? static_cast<int32_t>(h.p.clock) : musicTickBefore);
+    EXPECT_EQ(h.g.HighScore, c.best);
+  }
+}
+
+TEST(GameFlowNextGame, FirstGameFromTheTitleLeavesTheTitleMusicPlaying) {
+  HeadlessGame h;
+  h.Start();
+  EXPECT_EQ(h.g.AnswerIdiom[7], 0);  // before the first game
+  h.p.music.clear();
+  h.StartPlaying(1);
+  EXPECT_TRUE(h.p.music.empty());
+  EXPECT_EQ(h.g.MusicOn, kSet);
+  EXPECT_EQ(h.g.HighScore, 10000);
+  EXPECT_EQ(h.g.AnswerIdiom[7], -1);
+}
+
+TEST(GameFlowNextGame, NewGameAfterGameOverStartsAfresh) {
+  HeadlessGame h;
+  Resume(h);
+  GameOver(h);
+  const auto solved = h.g.Solved;
+  h.p.clock += 700;
+  Press(h, media::kKeyShift);
+  Press(h, media::kKeyY);
+  const game::Game& g = h.g;
+  EXPECT_EQ(g.Lives, 10);
+  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.LifeMark, 8450);  // kept from the game before
+  EXPECT_EQ(g.RowY, 440);
+  EXPECT_EQ(g.SlotX, 420);
+  EXPECT_EQ(g.WordCount, 0);
+  EXPECT_EQ(g.RoundWords, 0);
+  EXPECT_EQ(g.CycleCount, 0);
+  EXPECT_EQ(g.DrawCount, 3);  // the first round's candidates from a fresh pool
+  int drawn = 0;
+  for (game::Flag f : g.Drawn) drawn += f == kSet;
+  EXPECT_EQ(drawn, 3);
+  for (int16_t c : g.Candidates) EXPECT_EQ(g.Drawn[c], kSet);
+  for (int r = 0; r < game::kAnswerRows; ++r) {
+    ASSERT_EQ(g.Answers[r], "") << r;
+    ASSERT_EQ(g.AnswerIdiom[r], -1) << r;
+    ASSERT_EQ(g.GoldPos[r], 0) << r;
+  }
+  EXPECT_EQ(g.Solved, solved);
+  for (const game::Actor& letter : g.Letters) {
+    EXPECT_EQ(letter.Active, kSet);
+    EXPECT_EQ(letter.Caught, kClear);
+    EXPECT_EQ(std::abs(letter.DX), 4);
+  }
+  EXPECT_EQ(g.HazardTick, static_cast<int32_t>(h.p.clock));
+  EXPECT_EQ(g.Dying, kClear);
+  EXPECT_EQ(g.GameOverShown, kClear);
+  EXPECT_EQ(g.Cannon.Active, kSet);
+  EXPECT_EQ(g.HintMode, 1);
+  EXPECT_EQ(g.ModeChosen, kClear);
+}
+
+TEST(GameFlowNextGame, GameClearedWhilePausedStartsTheNextPaused) {
+  HeadlessGame h;
+  Resume(h);
+  Press(h, media::kKeySpace);
+  Clear(h, 15000);
+  Press(h, media::kKeySpace);  // no pause switch on the clear screen
+  Press(h, media::kKeyShift);
+  Press(h, media::kKeyY);
+  EXPECT_EQ(h.g.ClearShown, kClear);
+  EXPECT_EQ(h.g.Paused, kSet);
+  Press(h, media::kKeySpace);
+  EXPECT_EQ(h.g.Paused, kClear);
+}
+
+}  // namespace

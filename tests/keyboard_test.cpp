@@ -1,0 +1,385 @@
+// The keys and the double click in every screen state: each does exactly
+// what its row says, and nothing where no row matches.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+#include "game/flow.h"
+#include "game/hazards.h"
+#include "input/keyboard.h"
+#include "test_support.h"
+
+namespace {
+
+using game::Flag;
+using game::kClear;
+using game::kSet;
+using testing_support::HeadlessGame;
+namespace fs = std::filesystem;
+
+const std::string kFixtures = std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/";
+constexpr int kDoubleClick = -1;  // stands for the double click in the table
+constexpr int kKeyA = 65;         // a key the game does not handle
+
+// The hand-built saved game: score 650, four solved rows, 12 energy, hints on.
+void PutSavedGame(const HeadlessGame& h) {
+  fs::create_directories(h.dir.path + "data");
+  fs::copy_file(kFixtures + "save_record2.dat", h.dir.path + "data/record2.dat");
+  fs::copy_file(kFixtures + "save_kiroku.txt", h.dir.path + "data/kiroku.txt");
+}
+
+void Press(HeadlessGame& h, int key) {
+  if (key == kDoubleClick)
+    input::DblClick(h.g, h.p);
+  else
+    input::KeyDown(h.g, h.p, key);
+}
+
+// The cannon is lost to a stone taking the last energy point.
+void LoseCannon(HeadlessGame& h) {
+  h.g.Cannon.X = 300;
+  game::SpawnDebris(h.g);
+  h.g.Lives = 0;
+  game::DestroyCannon(h.g, h.p);
+}
+
+// ---------------------------------------------------------------------------
+// Screen states
+
+using Setup = std::function<void(HeadlessGame&)>;
+
+void Title(HeadlessGame& h) { h.Start(); }
+void TitleChosen(HeadlessGame& h) {
+  h.Start();
+  Press(h, media::kKeyY);
+}
+void TitleSaved(HeadlessGame& h) {
+  PutSavedGame(h);
+  h.Start();
+}
+void TitleSavedDeclined(HeadlessGame& h) {
+  TitleSaved(h);
+  Press(h, media::kKeyN);
+}
+// A damaged file's negative cell as the handlers would see it unvalidated.
+void TitleNegativeCell(HeadlessGame& h) {
+  h.Start();
+  h.g.SaveGrid[0][0] = -1;
+}
+void PlayNoWord(HeadlessGame& h) {
+  h.Start();
+  h.StartPlaying(1);
+  h.Frames(2);
+}
+void PlayWithWords(HeadlessGame& h) {
+  TitleSaved(h);
+  Press(h, media::kKeyY);
+  h.Frames(2);
+}
+void PlayPaused(HeadlessGame& h) {
+  PlayWithWords(h);
+  Press(h, media::kKeySpace);
+  h.Frames(1);
+}
+void SaveQuestion(HeadlessGame& h) {
+  PlayWithWords(h);
+  Press(h, media::kKeyEsc);
+  h.Frames(1);
+}
+void Dying(HeadlessGame& h) {
+  PlayWithWords(h);
+  LoseCannon(h);
+  h.Frames(1);
+}
+void GameOver(HeadlessGame& h) {
+  Dying(h);
+  for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) h.Frames(1);
+  ASSERT_EQ(h.g.GameOverShown, kSet);
+}
+void GameOverAsked(HeadlessGame& h) {
+  GameOver(h);
+  Press(h, media::kKeyShift);
+}
+// Cleared with a new record, so the record tune plays.
+void GameClear(HeadlessGame& h) {
+  PlayWithWords(h);
+  h.g.HighScore = 500;
+  game::ClearGame(h.g, h.p);
+  h.Frames(1);
+}
+void GameClearAsked(HeadlessGame& h) {
+  GameClear(h);
+  Press(h, media::kKeyShift);
+}
+
+// ---------------------------------------------------------------------------
+// What a key may change
+
+struct Observed {
+  Flag TitleShown, ModeChosen, AskHint, SavePrompt, Paused, MusicOn, Dying, GameOverShown, ClearShown;
+  int16_t HintMode, WordCount, Lives;
+  int32_t Score, HighScore;
+  bool bold, ended;
+  int status;
+  std::vector<std::string> music, files;
+  bool operator==(const Observed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Observed& o) {
+  out << "{TitleShown " << o.TitleShown << ", ModeChosen " << o.ModeChosen << ", AskHint " << o.AskHint
+      << ", SavePrompt " << o.SavePrompt << ", Paused " << o.Paused << ", MusicOn " << o.MusicOn << ", Dying "
+      << o.Dying << ", GameOverShown " << o.GameOverShown << ", ClearShown " << o.ClearShown << ", HintMode "
+      << o.HintMode << ", WordCount " << o.WordCount << ", Lives " << o.Lives << ", Score " << o.Score
+      << ", HighScore " << o.HighScore << ", bold " << o.bold << ", ended " << o.ended << " (" << o.status
+      << "), music [";
+  for (const std::string& m : o.music) out << m << "; ";
+  out << "], files [";
+  for (const std::string& f : o.files) out << f << "; ";
+  return out << "]}";
+}
+
+Observed Observe(const HeadlessGame& h) {
+  const game::Game& g = h.g;
+  return {g.TitleShown, g.ModeChosen,    g.AskHint,    g.SavePrompt, g.Paused,    g.MusicOn,
+          g.Dying,      g.GameOverShown, g.ClearShown, g.HintMode,   g.WordCount, g.Lives,
+          g.Score,      g.HighScore,     h.p.draw.windowFont.bold,  h.p.Ended(), h.p.ExitStatus(),
+          h.p.music,    h.p.files};
+}
+
+// The change a key should make, applied to what was observed before it.
+using Action = std::function<void(Observed&, const std::string& appPath)>;
+
+std::vector<std::string> GameTune(const std::string& appPath) {
+  return {"stop song", "close song", "open \"" + appPath + "data/bgm2.mid\" alias song", "play song"};
+}
+
+Action Nothing() {
+  return [](Observed&, const std::string&) {};
+}
+Action Quit() {
+  return [](Observed& o, const std::string&) {
+    o.ended = true;
+    o.status = 0;
+    o.music = {"stop song", "close song"};
+  };
+}
+Action SaveAndQuit() {
+  return [](Observed& o, const std::string& appPath) {
+    Quit()(o, appPath);
+    o.files = {"data/record2.dat", "data/kiroku.txt"};
+  };
+}
+Action AskToSave() {
+  return [](Observed& o, const std::string&) { o.SavePrompt = o.Paused = kSet; };
+}
+Action TogglePause() {
+  return [](Observed& o, const std::string&) { o.Paused = o.Paused == kSet ? kClear : kSet; };
+}
+Action CloseQuestion() {
+  return [](Observed& o, const std::string&) {
+    o.SavePrompt = o.Paused = kClear;
+    o.bold = false;
+  };
+}
+Action ChooseHints(int16_t mode) {
+  return [=](Observed& o, const std::string&) {
+    o.HintMode = mode;
+    o.ModeChosen = kSet;
+  };
+}
+Action Resume() {
+  return [](Observed& o, const std::string&) {
+    o.TitleShown = kClear;
+    o.Score = 650, o.WordCount = 4, o.Lives = 12, o.HintMode = 1;
+  };
+}
+Action Decline() {
+  return [](Observed& o, const std::string&) { o.AskHint = kSet; };
+}
+Action AskHints() {
+  return [](Observed& o, const std::string&) {
+    o.AskHint = kSet;
+    o.MusicOn = kClear;
+    o.music = {"stop song"};
+  };
+}
+Action MusicOff() {
+  return [](Observed& o, const std::string&) {
+    o.MusicOn = kClear;
+    o.music = {"stop song"};
+  };
+}
+Action MusicOn() {
+  return [](Observed& o, const std::string& appPath) {
+    o.MusicOn = kSet;
+    o.music = GameTune(appPath);
+  };
+}
+
+enum class NextMusic { Untouched, Replayed, GameTune };
+
+// A new game; after a record the best score is raised to the record.
+Action Start(int16_t mode, NextMusic music, int32_t newBest = 0) {
+  return [=](Observed& o, const std::string& appPath) {
+    o.HintMode = mode;
+    o.AskHint = o.TitleShown = o.Dying = o.GameOverShown = o.ClearShown = kClear;
+    o.Score = 0, o.WordCount = 0, o.Lives = 10;
+    if (newBest != 0) o.HighScore = newBest;
+    if (music != NextMusic::Untouched) o.MusicOn = kSet;
+    if (music == NextMusic::Replayed) o.music = {"seek song to 0", "play song"};
+    if (music == NextMusic::GameTune) o.music = GameTune(appPath);
+  };
+}
+Action StartFromTitle(int16_t mode) {
+  return [=](Observed& o, const std::string& appPath) {
+    Start(mode, NextMusic::Untouched)(o, appPath);
+    o.ModeChosen = kSet;
+  };
+}
+
+// ---------------------------------------------------------------------------
+// The table: one line per screen state, one column per input.
+
+constexpr int kInputs[] = {media::kKeyEsc, media::kKeySpace, media::kKeyY, media::kKeyN, media::kKeyC,
+                           media::kKeyShift, media::kKeyZ, kKeyA, kDoubleClick};
+constexpr const char* kInputNames[] = {"Esc", "Space", "Y", "N", "C", "Shift", "Z", "A", "double click"};
+constexpr int kInputCount = std::size(kInputs);
+
+struct StateRow {
+  const char* name;
+  Setup setup;
+  Action actions[kInputCount];  // Esc, Space, Y, N, C, Shift, Z, A, double click
+};
+
+std::vector<StateRow> Table() {
+  const Action _ = Nothing();
+  const NextMusic kUntouched = NextMusic::Untouched;
+  return {
+      {"title, no saved game", Title, {Quit(), _, ChooseHints(1), ChooseHints(2), _, _, MusicOff(), _, _}},
+      {"title, hints chosen", TitleChosen, {Quit(), _, _, _, _, _, MusicOff(), _, Start(1, kUntouched)}},
+      {"title, saved game", TitleSaved, {Quit(), _, Resume(), Decline(), _, _, MusicOff(), _, _}},
+      {"title, saved game declined",
+       TitleSavedDeclined,
+       {Quit(), _, StartFromTitle(1), StartFromTitle(2), _, _, MusicOff(), _, _}},
+      {"title, negative saved-game cell", TitleNegativeCell, {Quit(), _, _, _, _, _, MusicOff(), _, _}},
+      {"play, no word yet", PlayNoWord, {Quit(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
+      {"play, words solved", PlayWithWords, {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
+      {"paused", PlayPaused, {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
+      {"save question", SaveQuestion, {_, _, SaveAndQuit(), Quit(), CloseQuestion(), _, MusicOff(), _, _}},
+      {"dying", Dying, {Quit(), _, _, _, _, _, MusicOn(), _, _}},
+      {"game over", GameOver, {Quit(), _, _, _, _, AskHints(), MusicOn(), _, _}},
+      {"game over, after Shift",
+       GameOverAsked,
+       {Quit(), _, Start(1, NextMusic::Replayed), Start(2, NextMusic::Replayed), _, AskHints(), MusicOn(), _, _}},
+      {"game clear with the record tune", GameClear, {Quit(), _, _, _, _, AskHints(), _, _, _}},
+      {"game clear, after Shift",
+       GameClearAsked,
+       {Quit(), _, Start(1, NextMusic::GameTune, 650), Start(2, NextMusic::GameTune, 650), _, AskHints(), MusicOn(),
+        _, _}},
+  };
+}
+
+TEST(KeyboardTable, EachInputDoesItsRowsActionInEachScreenState) {
+  for (const StateRow& row : Table()) {
+    for (int i = 0; i < kInputCount; ++i) {
+      SCOPED_TRACE(std::string(row.name) + ", " + kInputNames[i]);
+      HeadlessGame h;
+      row.setup(h);
+      ASSERT_FALSE(HasFatalFailure());
+      h.p.music.clear();
+      h.p.files.clear();
+      Observed expected = Observe(h);
+      row.actions[i](expected, h.g.AppPath);
+      Press(h, kInputs[i]);
+      EXPECT_EQ(Observe(h), expected);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Sequences
+
+TEST(Keyboard, TitleKeysActBeforeTheQuestionIsDrawn) {
+  HeadlessGame h;
+  h.Start();
+  h.Frames(10);  // the pictures are still flying in
+  Press(h, media::kKeyN);
+  Press(h, kDoubleClick);
+  EXPECT_EQ(h.g.TitleShown, kClear);
+  EXPECT_EQ(h.g.HintMode, 2);
+}
+
+TEST(Keyboard, TheFirstHintChoiceIsFinal) {
+  HeadlessGame h;
+  h.Start();
+  Press(h, kDoubleClick);
+  EXPECT_EQ(h.g.TitleShown, kSet);
+  Press(h, media::kKeyN);
+  Press(h, media::kKeyY);
+  EXPECT_EQ(h.g.HintMode, 2);
+  Press(h, kDoubleClick);
+  EXPECT_EQ(h.g.TitleShown, kClear);
+  EXPECT_EQ(h.g.HintMode, 2);
+}
+
+TEST(Keyboard, CClosesTheSaveQuestionInRegularWeight) {
+  HeadlessGame h;
+  SaveQuestion(h);
+  EXPECT_TRUE(h.p.draw.windowFont.bold);  // the question's last line is bold
+  Press(h, media::kKeyC);
+  EXPECT_FALSE(h.p.draw.windowFont.bold);
+  EXPECT_FALSE(h.p.draw.font.bold);  // the font is handed to the back buffer again
+  EXPECT_EQ(h.p.draw.font, h.p.draw.windowFont);
+}
+
+TEST(Keyboard, SaveQuestionAskedWhilePausedResumesPlayOnC) {
+  HeadlessGame h;
+  PlayPaused(h);
+  Press(h, media::kKeyEsc);
+  Press(h, media::kKeySpace);  // Space does not leave the question
+  EXPECT_EQ(h.g.SavePrompt, kSet);
+  EXPECT_EQ(h.g.Paused, kSet);
+  Press(h, media::kKeyC);
+  EXPECT_EQ(h.g.Paused, kClear);
+}
+
+TEST(Keyboard, RecordTuneStopsOnlyWithShiftThenZBringsTheGameTune) {
+  HeadlessGame h;
+  GameClear(h);
+  h.p.music.clear();
+  Press(h, media::kKeyZ);
+  EXPECT_TRUE(h.p.music.empty());
+  EXPECT_EQ(h.g.MusicOn, kSet);
+  Press(h, media::kKeyShift);
+  EXPECT_EQ(h.p.music, (std::vector<std::string>{"stop song"}));
+  h.p.music.clear();
+  Press(h, media::kKeyZ);
+  EXPECT_EQ(h.p.music, GameTune(h.g.AppPath));
+  EXPECT_EQ(h.g.MusicOn, kSet);
+}
+
+TEST(Keyboard, ZSwitchesTheMusicOffAndOnAgainFromTheStart) {
+  HeadlessGame h;
+  h.Start();
+  h.p.music.clear();
+  Press(h, media::kKeyZ);
+  Press(h, media::kKeyZ);
+  std::vector<std::string> expected = {"stop song"};
+  for (const std::string& m : GameTune(h.g.AppPath)) expected.push_back(m);
+  EXPECT_EQ(h.p.music, expected);
+  EXPECT_EQ(h.g.MusicOn, kSet);
+}
+
+TEST(Keyboard, ShiftWhileTheDebrisStillFliesDoesNothing) {
+  HeadlessGame h;
+  Dying(h);
+  Press(h, media::kKeyShift);
+  EXPECT_EQ(h.g.AskHint, kClear);
+  for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) h.Frames(1);
+  Press(h, media::kKeyY);
+  EXPECT_EQ(h.g.Dying, kSet);  // Y waits for Shift
+}
+
+}  // namespace
