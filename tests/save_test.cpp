@@ -597,6 +597,7 @@ const DamagedCase kDamaged[] = {
     {"hint names idiom 300", WithCell(1, 17, 300), 15000, "hint"},
     {"energy 0", WithCell(0, 1, 0), 15000, "energy"},
     {"answer slot 433", WithCell(0, 16, 433), 15000, "slot"},
+    {"answer row off its solved rows", WithCell(1, 16, 440), 15000, "answer row"},
     {"kiroku.txt missing", [](SaveFiles& f) { f.letters.reset(); }, 15000, "kiroku.txt is missing"},
     {"kiroku.txt with 12 lines", LetterLines([](auto& l) { l.pop_back(); }), 15000, "12 lines"},
     {"kiroku.txt empty", [](SaveFiles& f) { f.letters = ""; }, 15000, "0 lines"},
@@ -740,7 +741,11 @@ TEST_F(SaveFailedWrite, CGoesBackToPlay) {
 
 // Every idiom of both passes solved: between the frame that judges the last
 // row and the frame that clears the game, Esc still asks to save.
-TEST(SaveAtTheEnd, SavingWithAllRowsSolvedWritesAnEmptyUnfinishedRow) {
+// Esc in the one frame between the last solved row and the game clear leaves
+// the save question up over the game-clear screen. Y there has nothing left
+// to continue: it ends the program and keeps what the clear wrote, the new
+// record included, instead of saving the finished game over it.
+TEST(SaveAtTheEnd, YesAfterTheGameWasClearedUnderTheQuestionKeepsTheRecord) {
   HeadlessGame h;
   PutSavedGame(h, FixtureGrid(), FixtureLetters());
   h.Start();
@@ -755,24 +760,28 @@ TEST(SaveAtTheEnd, SavingWithAllRowsSolvedWritesAnEmptyUnfinishedRow) {
   g.DrawCount = 102;
   g.SlotX = 420;
   g.RowY = 140;
+  g.Score = g.HighScore + 500;
   for (game::Actor& letter : g.Letters) letter.Active = kClear;
   input::KeyDown(g, h.p, media::kKeyEsc);
   ASSERT_EQ(g.SavePrompt, kSet);
   h.Frames(1);  // the game is cleared under the question
-  EXPECT_EQ(g.ClearShown, kSet);
+  ASSERT_EQ(g.ClearShown, kSet);
+  const std::string cleared = ReadBytes(GridPath(h));
+  h.p.files.clear();
   input::KeyDown(g, h.p, media::kKeyY);
   ASSERT_TRUE(h.p.Ended());
-  const std::string letters = ReadBytes(LettersPath(h));
-  ASSERT_GE(letters.size(), 2u);
-  EXPECT_EQ(letters.substr(letters.size() - 4), "\r\n\r\n");  // the thirteenth line is empty
-  EXPECT_EQ(CellAt(ReadBytes(GridPath(h)), 0, 2), 204);
+  EXPECT_EQ(h.p.ExitStatus(), 0);
+  EXPECT_TRUE(h.p.files.empty()) << "nothing is saved over the cleared game";
+  const std::string grid = ReadBytes(GridPath(h));
+  EXPECT_EQ(grid, cleared);
+  EXPECT_EQ(CellAt(grid, 0, 0), 0);
+  EXPECT_EQ(CellAt(grid, 1, 0), g.Score);
 
   HeadlessGame next;
-  PutSavedGame(next, ReadBytes(GridPath(h)), letters);
-  testing::internal::CaptureStderr();
+  PutSavedGame(next, grid, ReadBytes(LettersPath(h)));
   next.Start();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("solved rows"), std::string::npos);
-  EXPECT_EQ(next.g.SaveGrid[0][0], 0);  // a finished game is not offered
+  EXPECT_EQ(next.g.SaveGrid[0][0], 0);
+  EXPECT_EQ(next.g.HighScore, g.Score);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "frame/hud.h"
 
 #include "game/blit.h"
+#include "frame/text_style.h"
 #include "game/text.h"
 #include "media/draw.h"
 
@@ -9,26 +10,10 @@ namespace frame {
 namespace {
 
 using game::kSet;
-using media::Color;
 using media::Sprite;
-
-constexpr Color kWhite{255, 255, 255};
-constexpr Color kBlack{0, 0, 0};
-constexpr Color kYellow{255, 255, 0};
-constexpr Color kRed{255, 0, 0};
-constexpr Color kBlue{0, 0, 255};
-constexpr Color kGreen{0, 255, 0};
-constexpr Color kNavy{0, 0, 128};
-constexpr Color kScoreColor{64, 0, 0};
-constexpr Color kWordCountColor{0, 64, 0};
 
 constexpr int kStackRows = 10;
 constexpr int kSlotCount = 4;
-
-void Style(media::Platform& p, int16_t points, Color color) {
-  media::SetFontSize(p, points);
-  media::SetForeColor(p, color);
-}
 
 int SlotX(int j) { return 420 + 50 * j; }
 int GoldSlotX(int16_t goldPos) { return 370 + 50 * goldPos; }
@@ -111,13 +96,13 @@ void DrawHud(const game::Game& g, media::Platform& p) {
     Style(p, 28, kRed);
     media::DrawText(p, 260, 170, "特殊爆弾");
   }
-  Style(p, 20, kScoreColor);
+  Style(p, 20, kDarkRed);
   media::DrawText(p, 0, 130, PadNumber(g.Score));
   media::SetForeColor(p, kYellow);
   media::DrawText(p, 0, 160, PadNumber(g.HighScore));
   media::SetFontSize(p, 13);
   media::DrawText(p, 5, 190, "（最高得点）");
-  media::SetForeColor(p, kWordCountColor);
+  media::SetForeColor(p, kDarkGreen);
   media::DrawText(p, 440, 110, "正解熟語：" + game::Str(g.WordCount));
 }
 

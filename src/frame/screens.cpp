@@ -1,6 +1,7 @@
 #include "frame/screens.h"
 
 #include "game/blit.h"
+#include "frame/text_style.h"
 #include "game/text.h"
 #include "media/draw.h"
 
@@ -10,23 +11,11 @@ namespace {
 
 using game::kClear;
 using game::kSet;
-using media::Color;
 using media::Sprite;
-
-constexpr Color kNavy{0, 0, 128};
-constexpr Color kDarkGreen{0, 64, 0};
-constexpr Color kCaption{192, 64, 0};
-constexpr Color kBlue{0, 0, 255};
-constexpr Color kRed{255, 0, 0};
 
 constexpr const char* kHintQuestion = "ヒントを表示しますか？";
 constexpr const char* kHintAnswers = "はい・・Ｙキー,いいえ・・Ｎキー";
 constexpr const char* kShiftLine = "Shiftキーを押すとゲームを再開します。";
-
-void Style(media::Platform& p, int16_t points, Color color) {
-  media::SetFontSize(p, points);
-  media::SetForeColor(p, color);
-}
 
 // Each picture is drawn where it stood, then moved; it stops at y 100.
 void MoveTitleLetters(game::Game& g, media::Platform& p) {
@@ -108,7 +97,7 @@ void DrawTitle(game::Game& g, media::Platform& p) {
   MoveTitleLetters(g, p);
   if (g.TitleLetters[0].Y != kTitleRestY) return;
   DrawTitleQuestion(g, p);
-  Style(p, 18, kCaption);
+  Style(p, 18, kCaptionBrown);
   media::DrawText(p, 140, 70, "四字熟語クイズ風シューティングゲーム");
   game::BltSprite(p, 400, 400, Sprite::Rogo, media::kWait);
 }

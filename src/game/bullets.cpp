@@ -36,30 +36,27 @@ void StartBlast(Game& g, media::Platform& p, int i, const Actor& hazard) {
   g.BlastTick[i] = AsTick(p.Now());
 }
 
+// The bullet destroys a stone or bomb: its explosion, a blast mark in the
+// hazard's slot, and the award.
+void DestroyHazard(Game& g, media::Platform& p, Actor& bullet, int i, Actor& hazard, int32_t points) {
+  p.PlayEffect(kExplosion, PanAt(bullet.X));
+  bullet.Active = kClear;
+  hazard.Active = kClear;
+  StartBlast(g, p, i, hazard);
+  g.Score += points;
+  EnergyRule(g);
+}
+
 void HitTargets(Game& g, media::Platform& p, Actor& bullet) {
   const int16_t xb = bullet.X, yb = bullet.Y;
   for (int i = 0; i < kHazardCount; ++i) {
     Actor& letter = g.Letters[i];
     if (letter.Active == kSet && letter.Caught == kClear && Touches(xb, yb, letter, 30))
       CatchLetter(g, p, bullet, letter);
-    Actor& stone = g.Stones[i];
-    if (stone.Active == kSet && Touches(xb, yb, stone, 30)) {
-      p.PlayEffect(kExplosion, PanAt(xb));
-      bullet.Active = kClear;
-      stone.Active = kClear;
-      StartBlast(g, p, i, stone);
-      g.Score += 10;
-      EnergyRule(g);
-    }
-    Actor& bomb = g.Bombs[i];
-    if (bomb.Active == kSet && Touches(xb, yb, bomb, 50)) {
-      p.StopEffect(kBombWhine);
-      p.PlayEffect(kExplosion, PanAt(xb));
-      bullet.Active = kClear;
-      bomb.Active = kClear;
-      StartBlast(g, p, i, bomb);
-      g.Score += 50;
-      EnergyRule(g);
+    if (g.Stones[i].Active == kSet && Touches(xb, yb, g.Stones[i], 30)) DestroyHazard(g, p, bullet, i, g.Stones[i], 10);
+    if (g.Bombs[i].Active == kSet && Touches(xb, yb, g.Bombs[i], 50)) {
+      p.StopEffect(kBombWhine);  // the falling whine ends before the explosion
+      DestroyHazard(g, p, bullet, i, g.Bombs[i], 50);
     }
   }
 }

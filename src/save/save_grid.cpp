@@ -7,6 +7,7 @@
 
 #include "game/effects.h"
 #include "game/idiom_table.h"
+#include "game/letters.h"
 #include "game/paths.h"
 #include "game/text.h"
 #include "media/draw.h"
@@ -42,7 +43,7 @@ std::string CheckCounters(const Grid& grid) {
   }
   if (!InRange(grid[0][10], 0, 3)) return Describe("its count of words this round is out of range:", grid[0][10]);
   if (!InRange(grid[0][16], 420, 570) || grid[0][16] % 50 != 20) return Describe("its answer slot is invalid:", grid[0][16]);
-  if (!InRange(grid[1][16], 140, 440) || grid[1][16] % 30 != 20) return Describe("its answer row is invalid:", grid[1][16]);
+  if (grid[1][16] != game::RowYFor(words)) return Describe("its answer row does not follow its solved rows:", grid[1][16]);
   if (!InRange(grid[0][17], 0, 2)) return Describe("its hint mode is invalid:", grid[0][17]);
   if (grid[0][17] == 1 && !IsIdiomIndex(grid[1][17])) return Describe("its hint names no idiom:", grid[1][17]);
   return {};
@@ -98,6 +99,12 @@ bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, s
   return false;
 }
 
+void QuitAfterSaving(media::Platform& p) {
+  media::CloseMusic(p);
+  p.RestoreDisplay();
+  p.EndProgram(0);
+}
+
 void StoreSavedGame(game::Game& g) {
   Grid& s = g.SaveGrid;
   s[0][0] = NarrowScore(g.Score);
@@ -128,12 +135,6 @@ void StoreSavedGame(game::Game& g) {
   s[0][17] = g.HintMode;
   if (g.HintMode == 1) s[1][17] = g.HintIdiom;
   for (int r = 0; r < game::kIdiomCount; ++r) s[r][18] = AsCell(g.Solved[r]);
-}
-
-// With every row solved (the last frame before the game is cleared) no row
-// is being assembled, and Answers has no entry past the last row.
-std::string UnfinishedRow(const game::Game& g) {
-  return g.WordCount < game::kAnswerRows ? g.Answers[g.WordCount] : std::string();
 }
 
 void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedLetters& saved) {
@@ -287,18 +288,19 @@ bool WriteSaveGrid(game::Game& g, media::Platform& p) {
 }
 
 void SaveAndQuit(game::Game& g, media::Platform& p) {
+  // A game cleared while the question was up has nothing left to continue,
+  // and the file already holds its result (a record included).
+  if (g.ClearShown == kSet) return QuitAfterSaving(p);
   StoreSavedGame(g);
   if (!WriteSaveGrid(g, p)) return;
-  SavedLetters saved{g.LetterText, UnfinishedRow(g)};
+  SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
   std::string error;
   const std::string letters = EncodeLettersFile(saved, error);
   if (letters.empty() || !p.WriteFile(FilePath(g, game::kLettersFile), letters, error)) {
     Warn(error + "; the game was not saved");
     return;
   }
-  media::CloseMusic(p);
-  p.RestoreDisplay();
-  p.EndProgram(0);
+  QuitAfterSaving(p);
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {

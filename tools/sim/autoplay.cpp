@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/idioms.h"
+#include "game/letters.h"
 #include "game/round.h"
 #include "game/text.h"
 
@@ -127,7 +128,7 @@ std::optional<int> AimAt(const Game& g, int target) {
 
 // The letters already in the row or on their way to it.
 std::string RowSoFar(const Game& g) {
-  std::string row = g.Answers[g.WordCount];
+  std::string row(game::RowBeingAssembled(g));
   for (int i = 0; i < game::kLetterCount; ++i)
     if (Flying(g.Letters[i])) row += g.LetterText[i];
   return row;

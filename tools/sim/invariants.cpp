@@ -1,5 +1,6 @@
 #include "invariants.h"
 
+#include "game/letters.h"
 #include "game/text.h"
 
 namespace sim {
@@ -53,9 +54,8 @@ void CheckLetters(const Game& g, Report& r) {
     }
     r.Expect(game::CharCount(g.LetterText[i]) == 1, name + " does not carry one character");
   }
-  if (g.WordCount >= game::kAnswerRows) return;  // no row is assembled after the last
-  const std::string& row = g.Answers[g.WordCount];
-  r.Expect(game::CharCount(row) == placed, "the row's text \"" + row + "\" does not match its " +
+  const std::string_view row = game::RowBeingAssembled(g);
+  r.Expect(game::CharCount(row) == placed, "the row's text \"" + std::string(row) + "\" does not match its " +
                                                std::to_string(placed) + " placed letters");
   r.Expect(g.SlotX == 420 + 50 * placed, "SlotX " + std::to_string(g.SlotX) + " does not follow the placed letters");
 }
@@ -65,7 +65,7 @@ void CheckRanges(const Game& g, Report& r) {
   r.Expect(g.WordCount >= 0 && g.WordCount <= game::kAnswerRows, "WordCount is outside 0..204");
   r.Expect(g.SlotX >= 420 && g.SlotX <= 570 && g.SlotX % 50 == 20, "SlotX is not a slot");
   r.Expect(g.RowY >= 140 && g.RowY <= 440 && (440 - g.RowY) % 30 == 0, "RowY is not a row");
-  r.Expect(g.RowY == (g.WordCount >= 10 ? 140 : 440 - 30 * g.WordCount), "RowY does not follow WordCount");
+  r.Expect(g.RowY == game::RowYFor(g.WordCount), "RowY does not follow WordCount");
   r.Expect(g.DrawCount >= 0 && g.DrawCount <= 102, "DrawCount is outside 0..102");
   r.Expect(g.CycleCount >= 0 && g.CycleCount <= 2, "CycleCount is outside 0..2");
   r.Expect(g.HintMode == 1 || g.HintMode == 2, "HintMode is neither 1 nor 2 during a game");
