@@ -24,6 +24,7 @@ constexpr int kBulletStep = 20;
 InputEvent Key(int code) { return {InputKind::KeyDown, code, 0.0}; }
 InputEvent Click(int button) { return {InputKind::MouseDown, button, 0.0}; }
 InputEvent Move(int x) { return {InputKind::MouseMove, 0, static_cast<double>(x)}; }
+std::vector<InputEvent> Fire(int cx) { return {Move(cx), Click(media::kButtonLeft)}; }
 
 bool Scrolling(const Actor& letter) { return letter.Active == kSet && letter.Caught == 0; }
 bool Flying(const Actor& letter) { return letter.Active == kSet && letter.Caught == kSet && (letter.DX || letter.DY); }
@@ -77,7 +78,7 @@ std::vector<InputEvent> ShootHazard(const Game& g) {
     for (const Actor* hazard : {&g.Bombs[i], &g.Stones[i]}) {
       if (hazard->Active != kSet || hazard->Y > 220 || AlreadyTargeted(g, *hazard)) continue;
       const int cx = hazard->X;
-      if (cx >= 1 && cx <= 589 && SafeAt(g, cx)) return {Move(cx), Click(media::kButtonLeft)};
+      if (cx >= 1 && cx <= 589 && SafeAt(g, cx)) return Fire(cx);
     }
   }
   return {};
@@ -140,48 +141,48 @@ std::vector<InputEvent> OnTitle(const Game& g) {
   return {{InputKind::DblClick, 0, 0.0}};
 }
 
+bool ScrollingWith(const Game& g, std::string_view text) {
+  for (int i = 0; i < game::kLetterCount; ++i)
+    if (Scrolling(g.Letters[i]) && g.LetterText[i] == text) return true;
+  return false;
+}
+
+// Every letter the idiom still needs after `placed` is scrolling somewhere.
+bool CanFinish(const Game& g, const std::string& idiom, int placed) {
+  for (int k = placed; k < 4; ++k)
+    if (!ScrollingWith(g, game::CharAt(idiom, k))) return false;
+  return true;
+}
+
 std::vector<InputEvent> PlayRound(const Game& g) {
   if (AnyBulletInFlight(g)) return {};  // one letter at a time keeps the row in order
   for (const Actor& letter : g.Letters)
     if (Flying(letter)) return {};
   const std::string row = RowSoFar(g);
   const int placed = game::CharCount(row);
-  bool anyMatch = false;
+  bool anyMatch = false, finishable = false;
   for (int16_t candidate : g.Candidates) {
     const std::string& idiom = g.Idiom[candidate];
     if (!idiom.starts_with(row)) continue;
     anyMatch = true;
+    finishable = finishable || CanFinish(g, idiom, placed);
     const std::string_view next = game::CharAt(idiom, placed);
     for (int i = 0; i < game::kLetterCount; ++i) {
       if (!Scrolling(g.Letters[i]) || g.LetterText[i] != next) continue;
-      if (const auto cx = AimAt(g, i)) return {Move(*cx), Click(media::kButtonLeft)};
+      if (const auto cx = AimAt(g, i)) return Fire(*cx);
     }
   }
   if (!anyMatch) return {Click(media::kButtonRight)};  // the row went wrong: throw it away
+  if (finishable) return {};                           // wait until a needed letter can be hit
   int scrolling = 0;
   for (const Actor& letter : g.Letters)
     if (Scrolling(letter)) ++scrolling;
-  // Nothing to aim at now; when no candidate can be finished, skip the round.
-  bool finishable = false;
-  for (int16_t candidate : g.Candidates) {
-    const std::string& idiom = g.Idiom[candidate];
-    if (!idiom.starts_with(row)) continue;
-    bool all = true;
-    for (int k = placed; k < 4 && all; ++k) {
-      bool found = false;
-      for (int i = 0; i < game::kLetterCount; ++i)
-        if (Scrolling(g.Letters[i]) && g.LetterText[i] == game::CharAt(idiom, k)) found = true;
-      all = found;
-    }
-    finishable = finishable || all;
-  }
-  if (finishable) return {};
-  // A round can be skipped only when at most nine letters are left: use one
-  // up first, then throw it away.
+  // No candidate can be finished: skip the round. That needs at most nine
+  // letters left, so first use one up, then throw it away.
   if (placed == 0 && scrolling > 9) {
     for (int i = 0; i < game::kLetterCount; ++i)
       if (Scrolling(g.Letters[i]))
-        if (const auto cx = AimAt(g, i)) return {Move(*cx), Click(media::kButtonLeft)};
+        if (const auto cx = AimAt(g, i)) return Fire(*cx);
     return {};
   }
   return {Click(media::kButtonRight)};
