@@ -23,6 +23,7 @@ using media::CopyOp;
 using media::Rect;
 using media::Sprite;
 using testing_support::AssetDir;
+using testing_support::OpsOfLastFrame;
 using testing_support::TempDir;
 
 // A back buffer that records what reaches it; Flip makes it readable.
@@ -32,17 +33,11 @@ struct Recorder {
 
   std::vector<CopyOp> Copies() {
     p.Flip();
-    std::vector<CopyOp> out;
-    for (const media::DrawOp& op : p.LastFrame())
-      if (const auto* c = std::get_if<CopyOp>(&op)) out.push_back(*c);
-    return out;
+    return OpsOfLastFrame<CopyOp>(p);
   }
   std::vector<media::RecordedText> Texts() {
     p.Flip();
-    std::vector<media::RecordedText> out;
-    for (const media::DrawOp& op : p.LastFrame())
-      if (const auto* t = std::get_if<media::RecordedText>(&op)) out.push_back(*t);
-    return out;
+    return OpsOfLastFrame<media::RecordedText>(p);
   }
 };
 
@@ -298,9 +293,7 @@ TEST(BoxStyle, OutlineWidthColourAndFillComeFromTheSettings) {
   media::SetFillStyle(r.p, 1);
   media::DrawBox(r.p, 5, 6, 7, 8);
   r.p.Flip();
-  std::vector<media::BoxOp> boxes;
-  for (const media::DrawOp& op : r.p.LastFrame())
-    if (const auto* b = std::get_if<media::BoxOp>(&op)) boxes.push_back(*b);
+  const std::vector<media::BoxOp> boxes = OpsOfLastFrame<media::BoxOp>(r.p);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].x1, 1);
   EXPECT_EQ(boxes[0].y2, 4);

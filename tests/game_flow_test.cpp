@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "game/flow.h"
-#include "game/hazards.h"
 #include "input/keyboard.h"
 #include "save/save_grid.h"
 #include "test_support.h"
@@ -18,28 +14,24 @@ namespace {
 
 using game::kClear;
 using game::kSet;
+using testing_support::FixtureDir;
+using testing_support::FramesUntilGameOver;
 using testing_support::HeadlessGame;
-namespace fs = std::filesystem;
+using testing_support::LoseCannon;
+using testing_support::PutSavedGame;
+using testing_support::ReadBytes;
 
-const std::string kFixtures = std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/";
 const std::vector<std::string> kReplay = {"seek song to 0", "play song"};
 
 std::vector<std::string> OpenAndPlay(const std::string& appPath, const char* tune) {
   return {"stop song", "close song", "open \"" + appPath + "data/" + tune + "\" alias song", "play song"};
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Press(HeadlessGame& h, int key) { input::KeyDown(h.g, h.p, key); }
 
 // The hand-built saved game resumed: score 650, best score 15000, music on.
 void Resume(HeadlessGame& h) {
-  fs::create_directories(h.dir.path + "data");
-  fs::copy_file(kFixtures + "save_record2.dat", h.dir.path + "data/record2.dat");
-  fs::copy_file(kFixtures + "save_kiroku.txt", h.dir.path + "data/kiroku.txt");
+  PutSavedGame(h);
   h.Start();
   Press(h, media::kKeyY);
   ASSERT_EQ(h.g.TitleShown, kClear);
@@ -61,12 +53,8 @@ void Clear(HeadlessGame& h, int32_t bestBefore) {
 }
 
 void GameOver(HeadlessGame& h) {
-  h.g.Cannon.X = 300;
-  game::SpawnDebris(h.g);
-  h.g.Lives = 0;
-  game::DestroyCannon(h.g, h.p);
-  for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) h.Frames(1);
-  ASSERT_EQ(h.g.GameOverShown, kSet);
+  LoseCannon(h);
+  FramesUntilGameOver(h);
 }
 
 // ---------------------------------------------------------------------------
@@ -147,7 +135,7 @@ TEST(GameFlowClear, FailedWriteIsReportedAndTheGameGoesOn) {
   h.Frames(10);
   EXPECT_FALSE(h.p.Ended());
   EXPECT_EQ(h.g.ClearY, -150);
-  EXPECT_EQ(ReadBytes(h.dir.path + "data/record2.dat"), ReadBytes(kFixtures + "save_record2.dat"));
+  EXPECT_EQ(ReadBytes(h.dir.path + "data/record2.dat"), ReadBytes(FixtureDir() + "save_record2.dat"));
 }
 
 TEST(GameFlowClear, LastRoundPlayedOutClearsTheGameInTheFrame) {

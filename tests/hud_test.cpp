@@ -61,12 +61,7 @@ class HudTest : public ::testing::Test {
     h.p.Flip();
   }
 
-  std::vector<media::BoxOp> Boxes() const {
-    std::vector<media::BoxOp> out;
-    for (const media::DrawOp& op : h.p.LastFrame())
-      if (const auto* b = std::get_if<media::BoxOp>(&op)) out.push_back(*b);
-    return out;
-  }
+  std::vector<media::BoxOp> Boxes() const { return testing_support::OpsOfLastFrame<media::BoxOp>(h.p); }
 
   std::vector<media::CopyOp> CopiesOf(Sprite sprite) const {
     std::vector<media::CopyOp> out;

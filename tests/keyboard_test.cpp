@@ -2,12 +2,10 @@
 // what its row says, and nothing where no row matches.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <ostream>
 
 #include "game/flow.h"
-#include "game/hazards.h"
 #include "input/keyboard.h"
 #include "test_support.h"
 
@@ -16,33 +14,19 @@ namespace {
 using game::Flag;
 using game::kClear;
 using game::kSet;
+using testing_support::FramesUntilGameOver;
 using testing_support::HeadlessGame;
-namespace fs = std::filesystem;
+using testing_support::LoseCannon;
+using testing_support::PutSavedGame;
 
-const std::string kFixtures = std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/";
 constexpr int kDoubleClick = -1;  // stands for the double click in the table
 constexpr int kKeyA = 65;         // a key the game does not handle
-
-// The hand-built saved game: score 650, four solved rows, 12 energy, hints on.
-void PutSavedGame(const HeadlessGame& h) {
-  fs::create_directories(h.dir.path + "data");
-  fs::copy_file(kFixtures + "save_record2.dat", h.dir.path + "data/record2.dat");
-  fs::copy_file(kFixtures + "save_kiroku.txt", h.dir.path + "data/kiroku.txt");
-}
 
 void Press(HeadlessGame& h, int key) {
   if (key == kDoubleClick)
     input::DblClick(h.g, h.p);
   else
     input::KeyDown(h.g, h.p, key);
-}
-
-// The cannon is lost to a stone taking the last energy point.
-void LoseCannon(HeadlessGame& h) {
-  h.g.Cannon.X = 300;
-  game::SpawnDebris(h.g);
-  h.g.Lives = 0;
-  game::DestroyCannon(h.g, h.p);
 }
 
 // ---------------------------------------------------------------------------
@@ -95,8 +79,7 @@ void Dying(HeadlessGame& h) {
 }
 void GameOver(HeadlessGame& h) {
   Dying(h);
-  for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) h.Frames(1);
-  ASSERT_EQ(h.g.GameOverShown, kSet);
+  FramesUntilGameOver(h);
 }
 void GameOverAsked(HeadlessGame& h) {
   GameOver(h);

@@ -4,9 +4,7 @@
 // end carrying them out.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,32 +21,11 @@ using Commands = std::vector<std::string>;
 using media::MusicVerb;
 using testing_support::HeadlessGame;
 using testing_support::RunSim;
+using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
 constexpr media::InputEvent kZ{media::InputKind::KeyDown, media::kKeyZ, 0.0};
 constexpr const char* kStatus = "status song mode";
-
-// Sets an environment variable for as long as it lives, then puts back
-// what was there, so later tests in the same process see the usual value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 struct OperationCase {
   const char* what;

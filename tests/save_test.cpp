@@ -3,11 +3,11 @@
 // damaged files, and writes that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <set>
 
@@ -26,18 +26,15 @@ namespace {
 
 using game::kClear;
 using game::kSet;
+using testing_support::FixtureDir;
 using testing_support::HeadlessGame;
+using testing_support::ReadBytes;
 using testing_support::RunSim;
+using testing_support::SavedCell;
 namespace fs = std::filesystem;
 
-const std::string kFixtures = std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/";
 constexpr const char* kResumeQuestion = "前回の続きからゲームを始めますか？";
 constexpr const char* kHintQuestion = "ヒントを表示しますか？";
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());
@@ -47,13 +44,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string GridPath(const HeadlessGame& h) { return h.dir.path + "data/record2.dat"; }
 std::string LettersPath(const HeadlessGame& h) { return h.dir.path + "data/kiroku.txt"; }
 
-// Cell (r, f) of the grid file read straight from its bytes.
-int16_t CellAt(const std::string& bytes, int r, int f) {
-  const size_t at = 38 * r + 2 * f;
-  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
-void SetCellAt(std::string& bytes, int r, int f, int16_t value) {
+// Cell (r, f) of the grid file written straight into its bytes.
+void SetSavedCell(std::string& bytes, int r, int f, int16_t value) {
   const size_t at = 38 * r + 2 * f;
   bytes[at] = static_cast<char>(static_cast<uint16_t>(value) & 0xFF);
   bytes[at + 1] = static_cast<char>(static_cast<uint16_t>(value) >> 8);
@@ -95,8 +87,8 @@ const SavedLetter kFixtureLetters[game::kLetterCount] = {
     {"々", 400, 40, -5, kSet, kClear},  {"心", 570, 350, 0, kClear, kSet}, {"々", 520, 40, -5, kSet, kClear},
 };
 
-std::string FixtureGrid() { return ReadBytes(kFixtures + "save_record2.dat"); }
-std::string FixtureLetters() { return ReadBytes(kFixtures + "save_kiroku.txt"); }
+std::string FixtureGrid() { return ReadBytes(FixtureDir() + "save_record2.dat"); }
+std::string FixtureLetters() { return ReadBytes(FixtureDir() + "save_kiroku.txt"); }
 
 void PutSavedGame(const HeadlessGame& h, const std::string& grid, const std::string& letters) {
   WriteBytes(GridPath(h), grid);
@@ -120,17 +112,6 @@ std::vector<std::string> FixtureLetterLines() {
   return lines;
 }
 
-std::vector<std::string> TextsOf(const HeadlessGame& h) {
-  std::vector<std::string> out;
-  for (const media::RecordedText& t : h.Texts()) out.push_back(t.text);
-  return out;
-}
-
-bool Shows(const HeadlessGame& h, const std::string& text) {
-  const std::vector<std::string> texts = TextsOf(h);
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
 // ---------------------------------------------------------------------------
 // The file layout
 
@@ -138,14 +119,14 @@ TEST(SaveGridLayout, FixtureCellsSitAtTheirByteOffsetsLittleEndian) {
   const std::string bytes = FixtureGrid();
   ASSERT_EQ(bytes.size(), 7752u);
   std::string expected(7752, '\0');
-  for (const Cell& c : kFixtureCells) SetCellAt(expected, c.r, c.f, c.value);
+  for (const Cell& c : kFixtureCells) SetSavedCell(expected, c.r, c.f, c.value);
   for (int r = 0; r < game::kLetterCount; ++r) {
     const SavedLetter& l = kFixtureLetters[r];
-    SetCellAt(expected, r, 11, l.x);
-    SetCellAt(expected, r, 12, l.y);
-    SetCellAt(expected, r, 13, l.dx);
-    SetCellAt(expected, r, 14, l.active ? 1 : 0);
-    SetCellAt(expected, r, 15, l.caught ? 1 : 0);
+    SetSavedCell(expected, r, 11, l.x);
+    SetSavedCell(expected, r, 12, l.y);
+    SetSavedCell(expected, r, 13, l.dx);
+    SetSavedCell(expected, r, 14, l.active ? 1 : 0);
+    SetSavedCell(expected, r, 15, l.caught ? 1 : 0);
   }
   EXPECT_EQ(bytes, expected);
   // A few cells spelled out byte by byte.
@@ -161,7 +142,7 @@ TEST(SaveGridLayout, DecodeAndEncodeAgreeWithTheFixture) {
   const std::string bytes = FixtureGrid();
   const game::SaveGridCells grid = save::DecodeSaveGrid(bytes);
   for (int r = 0; r < game::kSaveRows; ++r)
-    for (int f = 0; f < game::kSaveFields; ++f) ASSERT_EQ(grid[r][f], CellAt(bytes, r, f)) << r << "," << f;
+    for (int f = 0; f < game::kSaveFields; ++f) ASSERT_EQ(grid[r][f], SavedCell(bytes, r, f)) << r << "," << f;
   EXPECT_EQ(grid[1][0], 15000);
   EXPECT_EQ(grid[203][18], -1);
   EXPECT_EQ(save::EncodeSaveGrid(grid), bytes);
@@ -264,7 +245,7 @@ TEST_F(SaveResumed, StartUpOffersTheSavedGameAndTakesTheBestScore) {
   EXPECT_EQ(h.g.HighScore, 15000);
   EXPECT_EQ(h.g.SaveGrid[0][0], 650);
   h.Frames(95);
-  EXPECT_TRUE(Shows(h, kResumeQuestion));
+  EXPECT_TRUE(h.DrewText(kResumeQuestion));
 }
 
 TEST_F(SaveResumed, YRestoresEveryStoredVariable) {
@@ -356,7 +337,7 @@ TEST(SaveHintMode, StoredModeDecidesTheHintOnResume) {
     SCOPED_TRACE(c.cell);
     HeadlessGame h;
     std::string grid = FixtureGrid();
-    SetCellAt(grid, 0, 17, c.cell);
+    SetSavedCell(grid, 0, 17, c.cell);
     PutSavedGame(h, grid, FixtureLetters());
     h.Start();
     input::KeyDown(h.g, h.p, media::kKeyY);
@@ -371,8 +352,8 @@ TEST(SaveHintMode, HintIdiomCellIsWrittenOnlyInHintModeOne) {
     SCOPED_TRACE(mode);
     HeadlessGame h;
     std::string grid = FixtureGrid();
-    SetCellAt(grid, 0, 17, mode);
-    SetCellAt(grid, 1, 17, 55);
+    SetSavedCell(grid, 0, 17, mode);
+    SetSavedCell(grid, 1, 17, 55);
     PutSavedGame(h, grid, FixtureLetters());
     h.Start();
     input::KeyDown(h.g, h.p, media::kKeyY);
@@ -380,7 +361,7 @@ TEST(SaveHintMode, HintIdiomCellIsWrittenOnlyInHintModeOne) {
     input::KeyDown(h.g, h.p, media::kKeyEsc);
     input::KeyDown(h.g, h.p, media::kKeyY);
     ASSERT_TRUE(h.p.Ended());
-    EXPECT_EQ(CellAt(ReadBytes(GridPath(h)), 1, 17), mode == 1 ? 61 : 55);
+    EXPECT_EQ(SavedCell(ReadBytes(GridPath(h)), 1, 17), mode == 1 ? 61 : 55);
   }
 }
 
@@ -397,14 +378,14 @@ TEST(SaveFlags, FlagsAreStoredAsOneOrZero) {
   input::KeyDown(h.g, h.p, media::kKeyEsc);
   input::KeyDown(h.g, h.p, media::kKeyY);
   const std::string bytes = ReadBytes(GridPath(h));
-  EXPECT_EQ(CellAt(bytes, 50, 7), 1);
-  EXPECT_EQ(CellAt(bytes, 40, 7), 1);
-  EXPECT_EQ(CellAt(bytes, 0, 14), 0);
-  EXPECT_EQ(CellAt(bytes, 8, 15), 1);
-  EXPECT_EQ(CellAt(bytes, 0, 9), 1);
-  EXPECT_EQ(CellAt(bytes, 0, 0), 32767);
-  EXPECT_EQ(CellAt(bytes, 1, 0), 32767);
-  EXPECT_EQ(CellAt(bytes, 2, 0), -32768);
+  EXPECT_EQ(SavedCell(bytes, 50, 7), 1);
+  EXPECT_EQ(SavedCell(bytes, 40, 7), 1);
+  EXPECT_EQ(SavedCell(bytes, 0, 14), 0);
+  EXPECT_EQ(SavedCell(bytes, 8, 15), 1);
+  EXPECT_EQ(SavedCell(bytes, 0, 9), 1);
+  EXPECT_EQ(SavedCell(bytes, 0, 0), 32767);
+  EXPECT_EQ(SavedCell(bytes, 1, 0), 32767);
+  EXPECT_EQ(SavedCell(bytes, 2, 0), -32768);
 }
 
 // ---------------------------------------------------------------------------
@@ -497,7 +478,7 @@ TEST_P(SaveRoundTrip, ResumedGameEqualsTheSavedOne) {
   b.Start();
   EXPECT_EQ(b.g.HighScore, 12345);
   b.Frames(95);
-  EXPECT_TRUE(Shows(b, kResumeQuestion));
+  EXPECT_TRUE(b.DrewText(kResumeQuestion));
   b.p.effects.clear();
   input::KeyDown(b.g, b.p, media::kKeyY);
   EXPECT_EQ(b.g.TitleShown, kClear);
@@ -571,7 +552,7 @@ struct DamagedCase {
 };
 
 std::function<void(SaveFiles&)> WithCell(int r, int f, int16_t value) {
-  return [=](SaveFiles& files) { SetCellAt(*files.grid, r, f, value); };
+  return [=](SaveFiles& files) { SetSavedCell(*files.grid, r, f, value); };
 }
 
 std::function<void(SaveFiles&)> LetterLines(std::function<void(std::vector<std::string>&)> edit) {
@@ -633,8 +614,8 @@ TEST(SaveDamaged, UnusableSavedGameIsNotOfferedAndEscStillQuits) {
     EXPECT_EQ(h.g.SaveGrid[0][0], 0);
 
     h.Frames(95);
-    EXPECT_TRUE(Shows(h, kHintQuestion));
-    EXPECT_FALSE(Shows(h, kResumeQuestion));
+    EXPECT_TRUE(h.DrewText(kHintQuestion));
+    EXPECT_FALSE(h.DrewText(kResumeQuestion));
     input::KeyDown(h.g, h.p, media::kKeyY);  // the hint question of a title without a saved game
     EXPECT_EQ(h.g.ModeChosen, kSet);
     EXPECT_EQ(h.g.TitleShown, kSet);
@@ -648,7 +629,7 @@ TEST(SaveDamaged, UnusableSavedGameIsNotOfferedAndEscStillQuits) {
 TEST(SaveDamaged, NegativeBestScoreFallsBackButKeepsASaneSavedGame) {
   HeadlessGame h;
   std::string grid = FixtureGrid();
-  SetCellAt(grid, 1, 0, -100);
+  SetSavedCell(grid, 1, 0, -100);
   PutSavedGame(h, grid, FixtureLetters());
   testing::internal::CaptureStderr();
   h.Start();
@@ -672,7 +653,7 @@ TEST(SaveDamaged, LettersFileLostAfterStartUpTurnsTheTitleIntoANewGameTitle) {
   EXPECT_EQ(h.g.TitleShown, kSet);
   EXPECT_EQ(h.g.SaveGrid[0][0], 0);
   h.Frames(95);
-  EXPECT_TRUE(Shows(h, kHintQuestion));
+  EXPECT_TRUE(h.DrewText(kHintQuestion));
 }
 
 TEST(SaveDamaged, NoFileMeansBestScore10000AndNothingWrittenOnQuit) {
@@ -715,14 +696,14 @@ TEST_F(SaveFailedWrite, StaysOnTheQuestionAndKeepsTheOldFiles) {
   EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
   EXPECT_EQ(ReadBytes(LettersPath(h)), FixtureLetters());
   h.Frames(3);
-  EXPECT_TRUE(Shows(h, "ゲームを保存しますか？"));
+  EXPECT_TRUE(h.DrewText("ゲームを保存しますか？"));
 }
 
 TEST_F(SaveFailedWrite, RetryWithWritesWorkingSavesAndEnds) {
   input::KeyDown(h.g, h.p, media::kKeyY);
   EXPECT_TRUE(h.p.Ended());
   EXPECT_EQ(h.p.ExitStatus(), 0);
-  EXPECT_EQ(CellAt(ReadBytes(GridPath(h)), 0, 0), 700);
+  EXPECT_EQ(SavedCell(ReadBytes(GridPath(h)), 0, 0), 700);
 }
 
 TEST_F(SaveFailedWrite, NQuitsWithoutTouchingTheFiles) {
@@ -774,8 +755,8 @@ TEST(SaveAtTheEnd, YesAfterTheGameWasClearedUnderTheQuestionKeepsTheRecord) {
   EXPECT_TRUE(h.p.files.empty()) << "nothing is saved over the cleared game";
   const std::string grid = ReadBytes(GridPath(h));
   EXPECT_EQ(grid, cleared);
-  EXPECT_EQ(CellAt(grid, 0, 0), 0);
-  EXPECT_EQ(CellAt(grid, 1, 0), g.Score);
+  EXPECT_EQ(SavedCell(grid, 0, 0), 0);
+  EXPECT_EQ(SavedCell(grid, 1, 0), g.Score);
 
   HeadlessGame next;
   PutSavedGame(next, grid, ReadBytes(LettersPath(h)));
@@ -813,7 +794,7 @@ TEST(SaveLifetime, GameClearCancelsTheSavedGameAndKeepsTheOtherCells) {
   input::KeyDown(h.g, h.p, media::kKeyY);
   game::ClearGame(h.g, h.p);
   std::string expected = FixtureGrid();
-  SetCellAt(expected, 0, 0, 0);
+  SetSavedCell(expected, 0, 0, 0);
   EXPECT_EQ(ReadBytes(GridPath(h)), expected);
 
   HeadlessGame next;
@@ -821,8 +802,8 @@ TEST(SaveLifetime, GameClearCancelsTheSavedGameAndKeepsTheOtherCells) {
   next.Start();
   EXPECT_EQ(next.g.HighScore, 15000);
   next.Frames(95);
-  EXPECT_TRUE(Shows(next, kHintQuestion));
-  EXPECT_FALSE(Shows(next, kResumeQuestion));
+  EXPECT_TRUE(next.DrewText(kHintQuestion));
+  EXPECT_FALSE(next.DrewText(kResumeQuestion));
 }
 
 }  // namespace

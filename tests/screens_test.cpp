@@ -1,15 +1,12 @@
 // The title screen and the game-over and game-clear overlays, frame by frame.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "frame/screens.h"
 #include "game/flow.h"
-#include "game/hazards.h"
 #include "input/keyboard.h"
 #include "test_support.h"
-
 
 namespace {
 
@@ -19,10 +16,10 @@ using media::Color;
 using media::CopyOp;
 using media::RecordedText;
 using media::Sprite;
+using testing_support::FramesUntilGameOver;
 using testing_support::HeadlessGame;
-namespace fs = std::filesystem;
-
-const std::string kFixtures = std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/";
+using testing_support::LoseCannon;
+using testing_support::PutSavedGame;
 
 constexpr Color kNavy{0, 0, 128}, kDarkGreen{0, 64, 0}, kCaptionColor{192, 64, 0}, kBlue{0, 0, 255},
     kRed{255, 0, 0};
@@ -79,12 +76,6 @@ std::vector<std::string> Texts(const HeadlessGame& h) { return Show(h.Texts()); 
 std::string LastCopy(const HeadlessGame& h) { return Show(h.Copies().back()); }
 std::string LastText(const HeadlessGame& h) { return Show(h.Texts().back()); }
 
-bool Drew(const HeadlessGame& h, const std::string& text) {
-  for (const RecordedText& t : h.Texts())
-    if (t.text == text) return true;
-  return false;
-}
-
 CopyOp TitleAt(int i, int16_t y) {
   return {media::TitleSprite(i), {0, 0, kTitleWidth[i], 118}, kTitleX[i], y, true};
 }
@@ -130,7 +121,7 @@ TEST(ScreensTitle, PicturesFlyInAndSettleWithTheirNinetyFifthMove) {
     EXPECT_EQ(picture.Y, 100);
     EXPECT_EQ(picture.DY, 0);
   }
-  EXPECT_TRUE(Drew(h, kHintQuestion));
+  EXPECT_TRUE(h.DrewText(kHintQuestion));
   EXPECT_EQ(LastCopy(h), Show(kLogo));
 
   h.Frames(30);
@@ -180,15 +171,13 @@ TEST(ScreensTitle, QuestionFollowsTheFlags) {
 
 TEST(ScreensTitle, KeysChangeTheQuestionFromTheNextFrame) {
   HeadlessGame h;
-  fs::create_directories(h.dir.path + "data");
-  fs::copy_file(kFixtures + "save_record2.dat", h.dir.path + "data/record2.dat");
-  fs::copy_file(kFixtures + "save_kiroku.txt", h.dir.path + "data/kiroku.txt");
+  PutSavedGame(h);
   h.Start();
   h.Frames(95);
-  EXPECT_TRUE(Drew(h, kResumeQuestion));
+  EXPECT_TRUE(h.DrewText(kResumeQuestion));
   input::KeyDown(h.g, h.p, media::kKeyN);
   h.Frames(1);
-  EXPECT_FALSE(Drew(h, kResumeQuestion));
+  EXPECT_FALSE(h.DrewText(kResumeQuestion));
   EXPECT_EQ(Texts(h).front(), Show(RecordedText{50, 310, 20, false, kNavy, kHintQuestion}));
 }
 
@@ -197,9 +186,7 @@ TEST(ScreensTitle, KeysChangeTheQuestionFromTheNextFrame) {
 
 // A game resumed from the hand-built saved game: score 650, best 15000.
 void Resume(HeadlessGame& h) {
-  fs::create_directories(h.dir.path + "data");
-  fs::copy_file(kFixtures + "save_record2.dat", h.dir.path + "data/record2.dat");
-  fs::copy_file(kFixtures + "save_kiroku.txt", h.dir.path + "data/kiroku.txt");
+  PutSavedGame(h);
   h.Start();
   input::KeyDown(h.g, h.p, media::kKeyY);
   h.Frames(2);
@@ -207,12 +194,8 @@ void Resume(HeadlessGame& h) {
 
 void GameOver(HeadlessGame& h) {
   Resume(h);
-  h.g.Cannon.X = 300;
-  game::SpawnDebris(h.g);
-  h.g.Lives = 0;
-  game::DestroyCannon(h.g, h.p);
-  for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) h.Frames(1);
-  ASSERT_EQ(h.g.GameOverShown, kSet);
+  LoseCannon(h);
+  FramesUntilGameOver(h);
 }
 
 void Clear(HeadlessGame& h, int32_t bestBefore) {
@@ -231,7 +214,7 @@ TEST(ScreensGameOver, PictureAndShiftLineUntilShiftThenOnlyTheHintQuestion) {
   input::KeyDown(h.g, h.p, media::kKeyShift);
   h.Frames(1);
   EXPECT_TRUE(CopiesOf(h, Sprite::GameOver).empty());
-  EXPECT_FALSE(Drew(h, kShiftLine));
+  EXPECT_FALSE(h.DrewText(kShiftLine));
   const std::vector<std::string> texts = Texts(h);
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts[texts.size() - 2], Show(RecordedText{50, 280, 20, true, kBlue, kHintQuestion}));
@@ -249,9 +232,9 @@ TEST(ScreensGameClear, PictureSlidesInAndReachesTwoHundredWithItsEightiethMove) 
     std::vector<CopyOp> expected;
     if (y > -152) expected.push_back({Sprite::GameClear, {0, y < 0 ? -y : 0, 370, 152}, 150, y < 0 ? 0 : y, true});
     EXPECT_EQ(CopiesOf(h, Sprite::GameClear), Show(expected));
-    EXPECT_EQ(Drew(h, kShiftLine), frame >= 80);
+    EXPECT_EQ(h.DrewText(kShiftLine), frame >= 80);
     EXPECT_TRUE(CopiesOf(h, Sprite::NewRecord).empty());  // equal or lower score: no record
-    EXPECT_FALSE(Drew(h, " 650"));
+    EXPECT_FALSE(h.DrewText(" 650"));
   }
   EXPECT_EQ(LastText(h), Show(RecordedText{50, 380, 20, true, kBlue, kShiftLine}));
 }
@@ -260,9 +243,9 @@ TEST(ScreensGameClear, EqualScoreShowsNoRecord) {
   HeadlessGame h;
   Clear(h, 650);
   h.Frames(120);
-  EXPECT_TRUE(Drew(h, kShiftLine));
+  EXPECT_TRUE(h.DrewText(kShiftLine));
   EXPECT_TRUE(CopiesOf(h, Sprite::NewRecord).empty());
-  EXPECT_FALSE(Drew(h, " 650"));
+  EXPECT_FALSE(h.DrewText(" 650"));
 }
 
 TEST(ScreensGameClear, ShiftBeforeThePictureArrivesShowsTheHintQuestionAndStopsIt) {
@@ -302,7 +285,7 @@ TEST(ScreensNewRecord, ScoreAndBlinkingPictureAppearWithTheShiftLine) {
   HeadlessGame h;
   Clear(h, 600);
   h.Frames(79);
-  EXPECT_FALSE(Drew(h, " 650"));
+  EXPECT_FALSE(h.DrewText(" 650"));
   EXPECT_TRUE(CopiesOf(h, Sprite::NewRecord).empty());
   h.Frames(1);  // the picture reaches 200; more than 300 ms have passed
   EXPECT_EQ(CopiesOf(h, Sprite::NewRecord), std::vector<std::string>{Show(kNewRecord)});
@@ -335,7 +318,7 @@ TEST(ScreensNewRecord, PhaseChangesOnlyWhenMoreThan300MsHavePassed) {
     frame::DrawEndOverlays(h.g, h.p);
     h.p.Flip();
     EXPECT_EQ(CopiesOf(h, Sprite::NewRecord).size(), s.visible ? 1u : 0u);
-    EXPECT_TRUE(Drew(h, " 650"));
+    EXPECT_TRUE(h.DrewText(" 650"));
   }
 }
 

@@ -10,7 +10,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,34 +26,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
 constexpr int kRate = 44100;
 constexpr int kSteps = 10;
 constexpr int kStepFrames = kRate * 50 / 1000;
 constexpr int16_t kStepLevel = 1000;
-
-// Sets an environment variable for as long as it lives, then puts back
-// what was there, so later tests in the same process see the usual value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 struct Frame {
   int16_t left, right;

@@ -1,11 +1,17 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
+#include "game/hazards.h"
 #include "input/dispatch.h"
 #include "sim.h"
 
@@ -22,8 +28,31 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ec);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_)
+    ::setenv(name_, old_->c_str(), 1);
+  else
+    ::unsetenv(name_);
+}
+
 std::string BuildDir() { return YOJISHOT_BUILD_DIR; }
 std::string AssetDir() { return BuildDir() + "/data/"; }
+std::string FixtureDir() { return std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/"; }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int16_t SavedCell(const std::string& bytes, int row, int field) {
+  const size_t at = 38 * row + 2 * field;
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
 
 HeadlessGame::HeadlessGame(uint64_t seed) : p(dir.path, AssetDir()) { p.rng.state = seed; }
 
@@ -39,18 +68,32 @@ void HeadlessGame::StartPlaying(int16_t hintMode) {
   input::DispatchEvent(g, p, {InputKind::DblClick, 0, 0.0});
 }
 
-std::vector<media::CopyOp> HeadlessGame::Copies() const {
-  std::vector<media::CopyOp> out;
-  for (const media::DrawOp& op : p.LastFrame())
-    if (const auto* c = std::get_if<media::CopyOp>(&op)) out.push_back(*c);
-  return out;
+std::vector<media::CopyOp> HeadlessGame::Copies() const { return OpsOfLastFrame<media::CopyOp>(p); }
+
+std::vector<media::RecordedText> HeadlessGame::Texts() const { return OpsOfLastFrame<media::RecordedText>(p); }
+
+bool HeadlessGame::DrewText(const std::string& text) const {
+  const std::vector<media::RecordedText> texts = Texts();
+  return std::any_of(texts.begin(), texts.end(), [&](const media::RecordedText& t) { return t.text == text; });
 }
 
-std::vector<media::RecordedText> HeadlessGame::Texts() const {
-  std::vector<media::RecordedText> out;
-  for (const media::DrawOp& op : p.LastFrame())
-    if (const auto* t = std::get_if<media::RecordedText>(&op)) out.push_back(*t);
-  return out;
+void PutSavedGame(const HeadlessGame& h) {
+  namespace fs = std::filesystem;
+  fs::create_directories(h.dir.path + "data");
+  fs::copy_file(FixtureDir() + "save_record2.dat", h.dir.path + "data/record2.dat");
+  fs::copy_file(FixtureDir() + "save_kiroku.txt", h.dir.path + "data/kiroku.txt");
+}
+
+void LoseCannon(HeadlessGame& h) {
+  h.g.Cannon.X = 300;
+  game::SpawnDebris(h.g);
+  h.g.Lives = 0;
+  game::DestroyCannon(h.g, h.p);
+}
+
+void FramesUntilGameOver(HeadlessGame& h) {
+  for (int i = 0; i < 200 && h.g.GameOverShown != game::kSet; ++i) h.Frames(1);
+  ASSERT_EQ(h.g.GameOverShown, game::kSet);
 }
 
 SimResult RunSim(const std::string& script, const std::string& appDir) {

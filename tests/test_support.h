@@ -1,9 +1,13 @@
-// Shared helpers for the tests: a fresh game on the headless back end, and
-// the sim run in-process on a script.
+// Shared helpers for the tests: a fresh game on the headless back end, the
+// hand-built saved game, the files the game writes, and the sim run
+// in-process on a script.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "frame/run_game.h"
@@ -21,9 +25,39 @@ struct TempDir {
   std::string path;  // ends in '/'
 };
 
+// Sets an environment variable for as long as it lives, then puts back
+// what was there, so later tests in the same process see the usual value.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // The build's data/ folder with the generated pictures and sounds.
 std::string AssetDir();
 std::string BuildDir();
+// tests/fixtures/ in the source tree.
+std::string FixtureDir();
+
+// A whole file as bytes; empty if it cannot be read.
+std::string ReadBytes(const std::string& path);
+// Cell (row, field) of a record2.dat file, read straight from its bytes.
+int16_t SavedCell(const std::string& bytes, int row, int field);
+
+// Every drawing operation of one kind in the platform's last frame, in order.
+template <typename Op>
+std::vector<Op> OpsOfLastFrame(const media::HeadlessPlatform& p) {
+  std::vector<Op> out;
+  for (const media::DrawOp& op : p.LastFrame())
+    if (const auto* o = std::get_if<Op>(&op)) out.push_back(*o);
+  return out;
+}
 
 // A game on the headless back end, started up to the title screen.
 struct HeadlessGame {
@@ -40,7 +74,19 @@ struct HeadlessGame {
   // Drawing operations of the last frame.
   std::vector<media::CopyOp> Copies() const;
   std::vector<media::RecordedText> Texts() const;
+  // Whether the last frame has a text of exactly these characters.
+  bool DrewText(const std::string& text) const;
 };
+
+// Puts the hand-built saved game of tests/fixtures/ (save_record2.dat and
+// save_kiroku.txt: score 650, best score 15000, four solved rows, 12 energy,
+// hints on, music on) in the game's data folder, for its next start.
+void PutSavedGame(const HeadlessGame& h);
+
+// The cannon lost to a stone taking the last energy point.
+void LoseCannon(HeadlessGame& h);
+// Frames (200 at the most) until the game-over screen shows, which it must.
+void FramesUntilGameOver(HeadlessGame& h);
 
 struct SimResult {
   int status = 0;

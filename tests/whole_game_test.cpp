@@ -3,9 +3,6 @@
 // the program sees that record and no saved game.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "autoplay.h"
 #include "input/dispatch.h"
 #include "invariants.h"
@@ -14,18 +11,10 @@
 
 namespace {
 
+using testing_support::ReadBytes;
 using testing_support::RunSim;
+using testing_support::SavedCell;
 using testing_support::TempDir;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int16_t Cell(const std::string& bytes, int row, int field) {
-  const size_t at = 38 * row + 2 * field;
-  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
 
 TEST(WholeGame, AutoplayClearsAllRoundsWithANewRecordThatTheNextStartShows) {
   TempDir app;
@@ -47,8 +36,8 @@ TEST(WholeGame, AutoplayClearsAllRoundsWithANewRecordThatTheNextStartShows) {
 
   const std::string file = ReadBytes(app.path + "data/record2.dat");
   ASSERT_EQ(file.size(), 7752u);
-  EXPECT_EQ(Cell(file, 0, 0), 0) << "a cleared game leaves no saved game";
-  EXPECT_EQ(Cell(file, 1, 0), score);
+  EXPECT_EQ(SavedCell(file, 0, 0), 0) << "a cleared game leaves no saved game";
+  EXPECT_EQ(SavedCell(file, 1, 0), score);
   const auto& events = game.lines[1];
   bool fanfare = false;
   for (const auto& e : events["effects"]) fanfare = fanfare || (e["op"] == "play" && e["index"] == 5);

@@ -1,0 +1,123 @@
+# The set-up the end-to-end scripts share; each sources it (its name keeps it
+# out of the ctest glob e2e/*.sh). A script calls e2e_begin first: whatever it
+# starts afterwards is stopped, and its temporary folder removed, at exit.
+
+# e2e_begin NAME BUILD_DIR: sets $build (absolute), $tmp, $shots (SCREENS_DIR
+# or a folder in $tmp, for the screenshots worth keeping) and the name that
+# fail puts before its messages.
+e2e_begin() {
+  e2e_name=$1
+  build=$(cd "${2:?usage: $0 BUILD_DIR}" && pwd)
+  tmp=$(mktemp -d)
+  shots=${SCREENS_DIR:-$tmp/screens}
+  mkdir -p "$shots"
+  pids=()
+  game=
+  game_log=
+  trap e2e_cleanup EXIT
+}
+
+# Stops the programs in the reverse order of their start: the game before the
+# window manager before the X server.
+e2e_cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+
+# Ends the script with the message and what the running game wrote so far.
+fail() {
+  echo "$e2e_name: $*" >&2
+  if [ -n "$game_log" ] && [ -s "$game_log" ]; then sed 's/^/game: /' "$game_log" >&2; fi
+  exit 1
+}
+
+# The sim on the standard input, in the program folder $tmp/simapp.
+run_sim() {
+  mkdir -p "$tmp/simapp"
+  "$build/yojishot-sim" --app-dir "$tmp/simapp"
+}
+
+# A virtual 1024x768 screen as $DISPLAY (the server picks a free display
+# number itself and writes it to fd 3), with a window manager running on it.
+start_x_server() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  pids+=("$!")
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$tmp/display")"
+  export DISPLAY
+  openbox >"$tmp/openbox.log" 2>&1 &
+  pids+=("$!")
+  for _ in $(seq 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
+    sleep 0.1
+  done
+}
+
+# copy_program DIR: a copy of the program folder without a saved game, so that
+# no saved game of the build is read or changed.
+copy_program() {
+  mkdir "$1"
+  cp "$build/yojishot" "$1/" && cp -r "$build/data" "$1/data"
+  rm -f "$1/data/record2.dat" "$1/data/kiroku.txt"
+}
+
+# start_game DIR: the game of DIR in the background on SDL's dummy sound
+# driver; its output goes to DIR.log.
+start_game() {
+  game_log=$1.log
+  SDL_AUDIODRIVER=dummy "$1/yojishot" >"$game_log" 2>&1 &
+  game=$!
+  pids+=("$game")
+}
+
+alive() { kill -0 "$game" 2>/dev/null; }
+
+# wait_for_game SECONDS: waits (10 s at the most) for the game's window, then
+# SECONDS more for the screen to settle; the game must still run by then.
+wait_for_game() {
+  for _ in $(seq 100); do xdotool search --class yojishot >/dev/null 2>&1 && break; alive || break; sleep 0.1; done
+  sleep "$1"
+  alive || fail "the game ended at start"
+}
+
+# wait_until_ended TENTHS: gives the game that many tenths of a second to end.
+wait_until_ended() {
+  for _ in $(seq "$1"); do alive || break; sleep 0.1; done
+}
+
+# ended_with WHAT [TENTHS]: the game must end by itself on WHAT within TENTHS
+# tenths of a second (3 s if not given), with status 0.
+ended_with() {
+  wait_until_ended "${2:-30}"
+  alive && fail "the game did not end on $1"
+  local status=0
+  wait "$game" || status=$?
+  [ "$status" -eq 0 ] || fail "the game ended on $1 with status $status"
+}
+
+# Per cent of the pixels of the game rectangle W H X Y in screenshot FILE that
+# differ clearly from the background picture; SCALE is screen pixels per game
+# pixel, times 10 (10 for the sim's screenshots, 16 on the 1024x768 screen).
+differs_from_background() {
+  local file=$1 scale=$2 w=$3 h=$4 x=$5 y=$6
+  convert "$file" -crop "$((w * scale / 10))x$((h * scale / 10))+$((x * scale / 10))+$((y * scale / 10))" +repage \
+    -resize "${w}x${h}!" "$tmp/shot_part.png"
+  convert "$build/data/haikei.png" -crop "${w}x${h}+${x}+${y}" +repage "$tmp/bg_part.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 20% "$tmp/shot_part.png" "$tmp/bg_part.png" null: 2>&1 || true)
+  echo $((${differing%%.*} * 100 / (w * h)))
+}
+
+# expect_drawn FILE SCALE W H X Y MIN_PERCENT WHAT; expect_empty: at most MAX_PERCENT.
+expect_drawn() {
+  local share
+  share=$(differs_from_background "$1" "$2" "$3" "$4" "$5" "$6")
+  [ "$share" -ge "$7" ] || fail "$8 is not on $(basename "$1") (${share}% of its area differs from the background)"
+}
+expect_empty() {
+  local share
+  share=$(differs_from_background "$1" "$2" "$3" "$4" "$5" "$6")
+  [ "$share" -le "$7" ] || fail "$8 is on $(basename "$1") (${share}% of its area differs from the background)"
+}
