@@ -298,6 +298,12 @@ int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, ui
   if (session->Platform().Ended()) return 1;
   using Clock = std::chrono::steady_clock;
   std::vector<double> frameMs;
+  try {
+    session->Platform().RenderLastFrame();  // pictures and fonts load once, before the clock runs
+  } catch (const std::exception& e) {
+    err << "yojishot-sim: " << e.what() << '\n';
+    return 1;
+  }
   const auto begin = Clock::now();
   constexpr int kFrameLimit = 400000;
   try {
