@@ -52,11 +52,17 @@ ordered_json DrawsJson(const std::vector<media::DrawOp>& ops) {
   return {{"copies", copies}, {"texts", texts}, {"boxes", boxes}};
 }
 
+// The rest of a script line after its command, and where answers go.
+struct Line {
+  std::istringstream& args;
+  std::ostream& out;
+};
+
 class Session {
  public:
   explicit Session(const Options& options) : platform_(options.appDir, options.assetDir) {}
 
-  void Run(const std::string& command, std::istringstream& args, std::ostream& out);
+  void Run(const std::string& command, Line& line);
 
   game::Game& Game() { return game_; }
   media::HeadlessPlatform& Platform() { return platform_; }
@@ -67,6 +73,24 @@ class Session {
  private:
   void Input(const media::InputEvent& event);
   ordered_json EventsJson();
+
+  // One handler a command; each reads its own arguments.
+  void Seed(Line& line);
+  void StartCommand(Line& line);
+  void FrameCommand(Line& line);
+  void Wait(Line& line);
+  void Mouse(Line& line);
+  void ClickCommand(Line& line);
+  void DoubleClick(Line& line);
+  void KeyCommand(Line& line);
+  void Set(Line& line);
+  void Dump(Line& line);
+  void Events(Line& line);
+  void Draws(Line& line);
+  void AutoplayCommand(Line& line);
+  void Screenshot(Line& line);
+  void Song(Line& line);
+  void Writes(Line& line);
 
   game::Game game_;
   media::HeadlessPlatform platform_;
@@ -184,89 +208,127 @@ ordered_json Session::EventsJson() {
   return out;
 }
 
-void Session::Run(const std::string& command, std::istringstream& args, std::ostream& out) {
-  if (command == "seed") {
-    platform_.rng.state = static_cast<uint64_t>(Number(args, "seed"));
-    NoMore(args);
-  } else if (command == "start") {
-    NoMore(args);
-    Start();
-  } else if (command == "frame") {
-    long n = 1;
-    if (!(args >> std::ws).eof()) n = Number(args, "frame count");
-    NoMore(args);
-    if (n < 0) throw BadLine{"bad frame count"};
-    for (long i = 0; i < n; ++i) Frame();
-  } else if (command == "wait") {
-    const long ms = Number(args, "milliseconds");
-    NoMore(args);
-    if (ms < 0) throw BadLine{"bad milliseconds"};
-    platform_.clock += static_cast<uint32_t>(ms);
-  } else if (command == "mouse") {
-    const double x = Real(args, "pointer x");
-    NoMore(args);
-    Input({media::InputKind::MouseMove, 0, x});
-  } else if (command == "click") {
-    const int button = ButtonByName(Word(args, "button"));
-    NoMore(args);
-    Input({media::InputKind::MouseDown, button, 0.0});
-  } else if (command == "dblclick") {
-    NoMore(args);
-    Input({media::InputKind::DblClick, 0, 0.0});
-  } else if (command == "key") {
-    const int code = KeyByName(Word(args, "key"));
-    NoMore(args);
-    Input({media::InputKind::KeyDown, code, 0.0});
-  } else if (command == "set") {
-    const std::string name = Word(args, "variable name");
-    std::string value;
-    std::getline(args >> std::ws, value);
-    const std::string error = SetVar(game_, loop_, name, value);
-    if (!error.empty()) throw BadLine{"set " + name + ": " + error};
-  } else if (command == "dump") {
-    std::vector<std::string> names;
-    for (std::string name; args >> name;) names.push_back(name);
-    const ordered_json vars = DumpVars(game_, loop_, names);
-    for (const std::string& name : names)
-      if (!vars.contains(name)) throw BadLine{"dump: no variable \"" + name + "\""};
-    out << vars.dump() << '\n';
-  } else if (command == "events") {
-    NoMore(args);
-    out << EventsJson().dump() << '\n';
-  } else if (command == "draws") {
-    NoMore(args);
-    out << DrawsJson(platform_.LastFrame()).dump() << '\n';
-  } else if (command == "autoplay") {
-    const long n = Number(args, "frame count");
-    NoMore(args);
-    if (n < 0) throw BadLine{"bad frame count"};
-    for (long i = 0; i < n && !platform_.Ended(); ++i) Autoplay();
-  } else if (command == "screenshot") {
-    const std::string file = Word(args, "file name");
-    NoMore(args);
-    try {
-      platform_.Screenshot(file);
-    } catch (const std::exception& e) {
-      throw BadLine{std::string("screenshot: ") + e.what()};
-    }
-  } else if (command == "song") {
-    const std::string what = Word(args, "song length or \"missing\"");
-    NoMore(args);
-    if (what == "missing") {
-      platform_.musicFilesOpen = false;
-    } else {
-      std::istringstream number(what);
-      platform_.musicFilesOpen = true;
-      platform_.songLength = static_cast<uint32_t>(Number(number, "song length"));
-    }
-  } else if (command == "writes") {
-    const std::string what = Word(args, "\"fail\" or \"ok\"");
-    NoMore(args);
-    if (what != "fail" && what != "ok") throw BadLine{"writes takes \"fail\" or \"ok\""};
-    platform_.failWrites = what == "fail";
-  } else {
-    throw BadLine{"unknown command \"" + command + "\""};
+void Session::Seed(Line& line) {
+  platform_.rng.state = static_cast<uint64_t>(Number(line.args, "seed"));
+  NoMore(line.args);
+}
+
+void Session::StartCommand(Line& line) {
+  NoMore(line.args);
+  Start();
+}
+
+void Session::FrameCommand(Line& line) {
+  long n = 1;
+  if (!(line.args >> std::ws).eof()) n = Number(line.args, "frame count");
+  NoMore(line.args);
+  if (n < 0) throw BadLine{"bad frame count"};
+  for (long i = 0; i < n; ++i) Frame();
+}
+
+void Session::Wait(Line& line) {
+  const long ms = Number(line.args, "milliseconds");
+  NoMore(line.args);
+  if (ms < 0) throw BadLine{"bad milliseconds"};
+  platform_.clock += static_cast<uint32_t>(ms);
+}
+
+void Session::Mouse(Line& line) {
+  const double x = Real(line.args, "pointer x");
+  NoMore(line.args);
+  Input({media::InputKind::MouseMove, 0, x});
+}
+
+void Session::ClickCommand(Line& line) {
+  const int button = ButtonByName(Word(line.args, "button"));
+  NoMore(line.args);
+  Input({media::InputKind::MouseDown, button, 0.0});
+}
+
+void Session::DoubleClick(Line& line) {
+  NoMore(line.args);
+  Input({media::InputKind::DblClick, 0, 0.0});
+}
+
+void Session::KeyCommand(Line& line) {
+  const int code = KeyByName(Word(line.args, "key"));
+  NoMore(line.args);
+  Input({media::InputKind::KeyDown, code, 0.0});
+}
+
+void Session::Set(Line& line) {
+  const std::string name = Word(line.args, "variable name");
+  std::string value;
+  std::getline(line.args >> std::ws, value);
+  const std::string error = SetVar(game_, loop_, name, value);
+  if (!error.empty()) throw BadLine{"set " + name + ": " + error};
+}
+
+void Session::Dump(Line& line) {
+  std::vector<std::string> names;
+  for (std::string name; line.args >> name;) names.push_back(name);
+  const ordered_json vars = DumpVars(game_, loop_, names);
+  for (const std::string& name : names)
+    if (!vars.contains(name)) throw BadLine{"dump: no variable \"" + name + "\""};
+  line.out << vars.dump() << '\n';
+}
+
+void Session::Events(Line& line) {
+  NoMore(line.args);
+  line.out << EventsJson().dump() << '\n';
+}
+
+void Session::Draws(Line& line) {
+  NoMore(line.args);
+  line.out << DrawsJson(platform_.LastFrame()).dump() << '\n';
+}
+
+void Session::AutoplayCommand(Line& line) {
+  const long n = Number(line.args, "frame count");
+  NoMore(line.args);
+  if (n < 0) throw BadLine{"bad frame count"};
+  for (long i = 0; i < n && !platform_.Ended(); ++i) Autoplay();
+}
+
+void Session::Screenshot(Line& line) {
+  const std::string file = Word(line.args, "file name");
+  NoMore(line.args);
+  try {
+    platform_.Screenshot(file);
+  } catch (const std::exception& e) {
+    throw BadLine{std::string("screenshot: ") + e.what()};
   }
+}
+
+void Session::Song(Line& line) {
+  const std::string what = Word(line.args, "song length or \"missing\"");
+  NoMore(line.args);
+  platform_.musicFilesOpen = what != "missing";
+  if (what == "missing") return;
+  std::istringstream number(what);
+  platform_.songLength = static_cast<uint32_t>(Number(number, "song length"));
+}
+
+void Session::Writes(Line& line) {
+  const std::string what = Word(line.args, "\"fail\" or \"ok\"");
+  NoMore(line.args);
+  if (what != "fail" && what != "ok") throw BadLine{"writes takes \"fail\" or \"ok\""};
+  platform_.failWrites = what == "fail";
+}
+
+void Session::Run(const std::string& command, Line& line) {
+  using Handler = void (Session::*)(Line&);
+  static const std::pair<const char*, Handler> kCommands[] = {
+      {"seed", &Session::Seed},         {"start", &Session::StartCommand}, {"frame", &Session::FrameCommand},
+      {"wait", &Session::Wait},         {"mouse", &Session::Mouse},        {"click", &Session::ClickCommand},
+      {"dblclick", &Session::DoubleClick}, {"key", &Session::KeyCommand},  {"set", &Session::Set},
+      {"dump", &Session::Dump},         {"events", &Session::Events},      {"draws", &Session::Draws},
+      {"autoplay", &Session::AutoplayCommand}, {"screenshot", &Session::Screenshot}, {"song", &Session::Song},
+      {"writes", &Session::Writes},
+  };
+  for (const auto& [name, handler] : kCommands)
+    if (command == name) return (this->*handler)(line);
+  throw BadLine{"unknown command \"" + command + "\""};
 }
 
 }  // namespace
@@ -281,7 +343,8 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Opti
     std::string command;
     if (!(args >> command)) continue;
     try {
-      session->Run(command, args, out);
+      Line rest{args, out};
+      session->Run(command, rest);
     } catch (const BadLine& bad) {
       err << "yojishot-sim: line " << number << ": " << bad.message << '\n';
       return 2;
