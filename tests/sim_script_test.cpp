@@ -1,0 +1,89 @@
+// The sim's script language: names of variables for set and dump, comments,
+// and bad lines that stop the run naming the line.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::RunSim;
+
+TEST(SimScript, SetAndDumpReachVariablesByTheirOwnNames) {
+  const auto r = RunSim(
+      "# a comment line\n"
+      "\n"
+      "start   # the title is up\n"
+      "set Letters(3).X -77\n"
+      "set SaveGrid(1,0) 15000\n"
+      "set SaveGrid(203,18) -1\n"
+      "set HintText 男女の縁を 取り持つ人\n"
+      "set Drawn(101) -1\n"
+      "set ClipRect.bottom 480\n"
+      "set FrameStart 4000000000\n"
+      "dump Letters SaveGrid HintText Drawn ClipRect FrameStart\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 1u);
+  const auto& v = r.lines[0];
+  EXPECT_EQ(v["Letters"][3]["X"], -77);
+  EXPECT_EQ(v["SaveGrid"][1][0], 15000);
+  EXPECT_EQ(v["SaveGrid"][203][18], -1);
+  EXPECT_EQ(v["HintText"], "男女の縁を 取り持つ人");
+  EXPECT_EQ(v["Drawn"][101], -1);
+  EXPECT_EQ(v["ClipRect"][3], 480);
+  EXPECT_EQ(v["FrameStart"], 4000000000u);
+}
+
+TEST(SimScript, DumpWithoutNamesListsEveryVariable) {
+  const auto r = RunSim("start\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (const char* name : {"Cannon", "Letters", "Bullets", "Stones", "Bombs", "Fragments", "Blasts", "TitleLetters",
+                           "Meaning", "Idiom", "Reading", "Drawn", "Solved", "DrawCount", "CycleCount", "Candidates",
+                           "LetterText", "Answers", "AnswerIdiom", "GoldPos", "WordCount", "SlotX", "RowY", "Score",
+                           "HighScore", "LifeMark", "Lives", "RoundWords", "GoldBonus", "HintMode", "HintText",
+                           "HintIdiom", "LastReading", "TitleShown", "ModeChosen", "AskHint", "Dying",
+                           "GameOverShown", "ClearShown", "SavePrompt", "Paused", "MusicOn", "MusicWasOn", "Running",
+                           "HazardTick", "BlastTick", "MusicTick", "BlinkTick", "BlinkOn", "ClearY", "ClearStep",
+                           "AppPath", "SaveGrid", "ClipRect", "ClipX", "ClipY", "FrameStart"})
+    EXPECT_TRUE(r.lines[0].contains(name)) << name;
+}
+
+struct BadLine {
+  const char* script;
+  int line;
+  const char* message;
+};
+
+class SimBadLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(SimBadLine, StopsTheRunNamingTheLine) {
+  const BadLine& c = GetParam();
+  const auto r = RunSim(std::string(c.script) + "dump Score\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("line " + std::to_string(c.line) + ": "), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+  EXPECT_TRUE(r.lines.empty()) << "nothing after the bad line runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimBadLine,
+    testing::Values(BadLine{"frob\n", 1, "unknown command \"frob\""},
+                    BadLine{"frame\n", 1, "start the game first"},
+                    BadLine{"start\nstart\n", 2, "already started"},
+                    BadLine{"start\nframe x\n", 2, "bad frame count \"x\""},
+                    BadLine{"start\nframe 2 3\n", 2, "unexpected \"3\""},
+                    BadLine{"start\nwait -5\n", 2, "bad milliseconds"},
+                    BadLine{"start\nmouse\n", 2, "missing pointer x"},
+                    BadLine{"start\nclick up\n", 2, "unknown button \"up\""},
+                    BadLine{"start\nkey Q\n", 2, "unknown key \"Q\""},
+                    BadLine{"start\nset Nothing 1\n", 2, "no variable \"Nothing\""},
+                    BadLine{"start\nset Letters(12).X 1\n", 2, "out of 0..11"},
+                    BadLine{"start\nset Letters(1).Z 1\n", 2, "fields X, Y"},
+                    BadLine{"start\nset Score 12x\n", 2, "bad value"},
+                    BadLine{"start\nset Lives 40000\n", 2, "bad value"},
+                    BadLine{"start\nset Letters 1\n", 2, "needs an index"},
+                    BadLine{"start\ndump Nothing\n", 2, "no variable \"Nothing\""},
+                    BadLine{"start\nautoplay\n", 2, "missing frame count"},
+                    BadLine{"start\nsong soon\n", 2, "bad song length"},
+                    BadLine{"start\nwrites maybe\n", 2, "\"fail\" or \"ok\""}));
+
+}  // namespace
