@@ -1,5 +1,7 @@
 #include "frame/hud.h"
 
+#include <cstdio>
+
 #include "game/blit.h"
 #include "frame/text_style.h"
 #include "game/text.h"
@@ -86,7 +88,9 @@ void DrawHud(const game::Game& g, media::Platform& p) {
   }
   const int remaining = (g.CycleCount == 0 ? 204 : 102) - g.DrawCount;
   Style(p, 13, kBlue);
-  media::DrawText(p, 150, 130, "残り" + game::Str(remaining) + "語");
+  char line[64];  // the frame's texts are built without allocating
+  std::snprintf(line, sizeof line, "残り%s語", game::Str(remaining).c_str());
+  media::DrawText(p, 150, 130, line);
   if (g.GoldBonus == kSet) {
     Style(p, 28, kYellow);
     media::DrawText(p, 260, 130, "特別加算");
@@ -103,7 +107,8 @@ void DrawHud(const game::Game& g, media::Platform& p) {
   media::SetFontSize(p, 13);
   media::DrawText(p, 5, 190, "（最高得点）");
   media::SetForeColor(p, kDarkGreen);
-  media::DrawText(p, 440, 110, "正解熟語：" + game::Str(g.WordCount));
+  std::snprintf(line, sizeof line, "正解熟語：%s", game::Str(g.WordCount).c_str());
+  media::DrawText(p, 440, 110, line);
 }
 
 void DrawCannon(const game::Game& g, media::Platform& p) {
