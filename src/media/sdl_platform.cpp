@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -48,6 +49,13 @@ int ButtonCode(uint8_t button) {
 uint8_t ChannelLevel(int32_t attenuation) {
   if (attenuation <= 0) return 255;
   return static_cast<uint8_t>(std::lround(255.0 * std::pow(10.0, -attenuation / 2000.0)));
+}
+
+// The largest 4:3 rectangle in the middle of a window of this size.
+SDL_Rect Letterbox(int w, int h) {
+  const double scale = std::min(w / double(kScreenWidth), h / double(kScreenHeight));
+  const int sw = static_cast<int>(kScreenWidth * scale), sh = static_cast<int>(kScreenHeight * scale);
+  return {(w - sw) / 2, (h - sh) / 2, sw, sh};
 }
 
 // True when the window's OpenGL renderer is a software rasterizer (as under
@@ -100,19 +108,21 @@ void SdlPlatform::OpenDisplay() {
   SDL_ShowCursor(SDL_DISABLE);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GraphicsAreEmulated()) {
-    // Without a graphics card, scaling in SDL's own software renderer costs
-    // less than an emulated one.
+    // Without a graphics card an emulated one costs more than scaling the
+    // finished frame straight into the window's own pixels.
     SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    AttachWindowSurface();
+  } else {
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
+    // The game draws 640x480 pixels; the window shows them scaled and
+    // letterboxed, smoothly enough that text stays legible, and reports
+    // mouse positions in the same 640x480 pixels.
+    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+    MakeShownTexture();
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
-  // The game draws 640x480 pixels; the window shows them scaled and
-  // letterboxed, smoothly enough that text stays legible, and reports mouse
-  // positions in the same 640x480 pixels.
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  MakeShownTexture();
   // Frames are composed in memory: the window only scales the result, which
   // costs little even without a graphics card.
   screen_ = std::make_unique<SoftwareScreen>();
@@ -179,8 +189,23 @@ void SdlPlatform::Box(const BoxOp& op) {
   screen_->Canvas().Box(op);
 }
 
+void SdlPlatform::AttachWindowSurface() {
+  windowSurface_ = SDL_GetWindowSurface(window_);
+  if (!windowSurface_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
+  shownRect_ = Letterbox(windowSurface_->w, windowSurface_->h);
+  SDL_FillRect(windowSurface_, nullptr, 0);
+}
+
+void SdlPlatform::FlipToWindowSurface(SDL_Surface* frame) {
+  if (SDL_SoftStretchLinear(frame, nullptr, windowSurface_, &shownRect_) != 0 &&
+      SDL_BlitScaled(frame, nullptr, windowSurface_, &shownRect_) != 0)
+    throw PlatformError(SdlFailure("the screen was lost"));
+  if (SDL_UpdateWindowSurface(window_) != 0) AttachWindowSurface();  // the window changed under us
+}
+
 void SdlPlatform::Flip() {
-  const SDL_Surface* frame = screen_->Pixels();
+  SDL_Surface* frame = screen_->Pixels();
+  if (!renderer_) return FlipToWindowSurface(frame);
   if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
     throw PlatformError(SdlFailure("the screen was lost"));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -196,12 +221,22 @@ void SdlPlatform::RestoreDisplay() {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+double SdlPlatform::PointerX(int windowX) const {
+  // The renderer maps positions itself; drawn straight into the window the
+  // game maps them from the letterboxed picture.
+  if (renderer_) return windowX;
+  return (windowX - shownRect_.x) * double(kScreenWidth) / shownRect_.w;
+}
+
 void SdlPlatform::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
       if (const int code = KeyCode(e.key.keysym.sym)) pending_.push_back({InputKind::KeyDown, code, 0.0});
       break;
-    case SDL_MOUSEMOTION: pending_.push_back({InputKind::MouseMove, 0, static_cast<double>(e.motion.x)}); break;
+    case SDL_MOUSEMOTION: pending_.push_back({InputKind::MouseMove, 0, PointerX(e.motion.x)}); break;
+    case SDL_WINDOWEVENT:
+      if (!renderer_ && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) AttachWindowSurface();
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (const int code = ButtonCode(e.button.button)) {
         pending_.push_back({InputKind::MouseDown, code, 0.0});
@@ -211,7 +246,7 @@ void SdlPlatform::Translate(const SDL_Event& e) {
     case SDL_QUIT: pending_.push_back({InputKind::Quit, 0, 0.0}); break;
     case SDL_RENDER_DEVICE_RESET:
       // The window's renderer lost its texture: make it again.
-      MakeShownTexture();
+      if (renderer_) MakeShownTexture();
       break;
     default: break;  // focus changes and the like leave the game alone
   }

@@ -54,6 +54,9 @@ class SdlPlatform final : public Platform {
   // Turns one SDL event into game events (a double click gives two).
   void Translate(const SDL_Event& e);
   void MakeShownTexture();
+  void AttachWindowSurface();
+  void FlipToWindowSurface(SDL_Surface* frame);
+  double PointerX(int windowX) const;
   int OpenSong(const std::string& path);
   void FreeSong();
 
@@ -61,6 +64,10 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* shown_ = nullptr;  // the finished frame, scaled to the window
+  // Without a graphics card: no renderer, the frame is scaled straight into
+  // the window's pixels, into this letterboxed rectangle.
+  SDL_Surface* windowSurface_ = nullptr;
+  SDL_Rect shownRect_{0, 0, kScreenWidth, kScreenHeight};
   std::unique_ptr<SoftwareScreen> screen_;
   std::deque<InputEvent> pending_;
   bool videoStarted_ = false;
