@@ -398,7 +398,7 @@ void PlayToAMidRoundSave(HeadlessGame& h) {
     const game::Game& g = h.g;
     if (g.WordCount >= 2 && g.SlotX > 420 && g.Letters[6].Active == kSet && g.Letters[6].Caught == kClear)
       return;
-    for (const media::InputEvent& e : sim::AutoplayStep(h.g)) input::DispatchEvent(h.g, h.p, e);
+    input::DispatchAll(h.g, h.p, sim::AutoplayStep(h.g));
     h.Frames(1);
   }
   FAIL() << "the built-in player never reached a mid-round state";

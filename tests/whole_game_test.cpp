@@ -61,7 +61,7 @@ TEST(WholeGame, InvariantsHoldInEveryFrameOfAnAutoplayedGame) {
   run.Start();
   run.StartPlaying(2);
   for (int frame = 0; frame < 60000 && !run.g.ClearShown && !run.g.GameOverShown; ++frame) {
-    for (const auto& event : sim::AutoplayStep(run.g)) input::DispatchEvent(run.g, run.p, event);
+    input::DispatchAll(run.g, run.p, sim::AutoplayStep(run.g));
     run.Frames(1);
     const auto problems = sim::CheckInvariants(run.g);
     ASSERT_TRUE(problems.empty()) << "frame " << frame << ": " << problems.front();

@@ -20,4 +20,11 @@ void DispatchPending(game::Game& g, media::Platform& p) {
   while (!p.Ended() && p.PollEvent(event)) DispatchEvent(g, p, event);
 }
 
+void DispatchAll(game::Game& g, media::Platform& p, const std::vector<media::InputEvent>& events) {
+  for (const media::InputEvent& event : events) {
+    if (p.Ended()) return;
+    DispatchEvent(g, p, event);
+  }
+}
+
 }  // namespace input

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/state.h"
 #include "media/platform.h"
 
@@ -10,5 +12,8 @@ void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& e
 
 // Dispatches every pending event, stopping once a handler ended the program.
 void DispatchPending(game::Game& g, media::Platform& p);
+
+// Dispatches the given events in order, stopping the same way.
+void DispatchAll(game::Game& g, media::Platform& p, const std::vector<media::InputEvent>& events);
 
 }  // namespace input

@@ -57,7 +57,7 @@ RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDi
   std::unique_ptr<Run> run;
   int burst = 0;
   bool autoplaying = false;
-  int16_t lastTitle = 0, lastOver = 0, lastClear = 0;
+  bool wasStarting = true, wasOver = false, wasCleared = false;
   while (result.frames < frames) {
     if (!run || run->platform.Ended()) {
       run = std::make_unique<Run>(appDir, seed + 1000003ULL * result.runs);
@@ -72,21 +72,18 @@ RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDi
       burst = autoplaying ? dice.Below(3000) : dice.Below(400);
       p.failWrites = dice.Chance(0.1);
     }
-    for (const InputEvent& event : autoplaying ? AutoplayStep(g) : RandomInput(dice)) {
-      if (p.Ended()) break;
-      input::DispatchEvent(g, p, event);
-    }
+    input::DispatchAll(g, p, autoplaying ? AutoplayStep(g) : RandomInput(dice));
     if (dice.Chance(0.01)) p.clock += static_cast<uint32_t>(dice.Below(200));  // a slow frame
     if (!p.Ended()) frame::LoopPass(g, p, run->loop);
     ++result.frames;
-    if (lastTitle && !g.TitleShown) ++result.gamesStarted;
-    if (!lastOver && g.GameOverShown) ++result.gamesOver;
-    if (!lastClear && g.ClearShown) ++result.gamesCleared;
-    if (g.TitleShown == 0 && lastTitle == 0 && (lastOver || lastClear) && !g.GameOverShown && !g.ClearShown)
-      ++result.gamesStarted;
-    lastTitle = g.TitleShown;
-    lastOver = g.GameOverShown;
-    lastClear = g.ClearShown;
+    // A game starts when play leaves the title or an end screen.
+    const bool starting = g.TitleShown || g.GameOverShown || g.ClearShown;
+    if (wasStarting && !starting) ++result.gamesStarted;
+    if (!wasOver && g.GameOverShown) ++result.gamesOver;
+    if (!wasCleared && g.ClearShown) ++result.gamesCleared;
+    wasStarting = starting;
+    wasOver = g.GameOverShown;
+    wasCleared = g.ClearShown;
     for (const std::string& problem : CheckInvariants(g)) {
       result.problems.push_back("seed " + std::to_string(seed) + ", frame " + std::to_string(result.frames) + ": " +
                                 problem);

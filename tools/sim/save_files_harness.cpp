@@ -36,7 +36,7 @@ void ExerciseSaveFiles(const uint8_t* data, size_t size, const std::string& appD
   // Yes to whatever the title asks: resume the saved game if one is offered.
   input::DispatchEvent(*game, platform, {media::InputKind::KeyDown, media::kKeyY, 0.0});
   for (int frame = 0; frame < 300 && !platform.Ended(); ++frame) {
-    for (const media::InputEvent& event : AutoplayStep(*game)) input::DispatchEvent(*game, platform, event);
+    input::DispatchAll(*game, platform, AutoplayStep(*game));
     frame::LoopPass(*game, platform, loop);
   }
 }

@@ -182,10 +182,7 @@ void Session::Input(const media::InputEvent& event) {
 
 void Session::Autoplay() {
   if (!started_) throw BadLine{"start the game first"};
-  for (const media::InputEvent& event : AutoplayStep(game_)) {
-    if (platform_.Ended()) return;
-    input::DispatchEvent(game_, platform_, event);
-  }
+  input::DispatchAll(game_, platform_, AutoplayStep(game_));
   Frame();
 }
 
