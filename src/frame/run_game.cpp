@@ -79,6 +79,12 @@ void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
   DrawFrame(g, p);
 }
 
+void QuitProgram(media::Platform& p) {
+  media::CloseMusic(p);
+  p.RestoreDisplay();
+  p.EndProgram(0);
+}
+
 void ErrorPath(media::Platform& p, const std::string& cause) {
   try {
     p.RestoreDisplay();

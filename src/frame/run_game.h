@@ -24,6 +24,10 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop);
 // events, the music check, then one frame. Stops early once the program ended.
 void LoopPass(game::Game& g, media::Platform& p, Loop& loop);
 
+// Every normal way out (quitting, saving on the way out): the song closed,
+// the desktop display back, exit status 0, no further frame.
+void QuitProgram(media::Platform& p);
+
 // Both error paths: the desktop display comes back, one line on standard
 // error names the cause, and the program ends with a non-zero status.
 void ErrorPath(media::Platform& p, const std::string& cause);

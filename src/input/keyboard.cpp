@@ -1,5 +1,6 @@
 #include "input/keyboard.h"
 
+#include "frame/run_game.h"
 #include "game/flow.h"
 #include "game/paths.h"
 #include "input/mouse.h"
@@ -107,10 +108,6 @@ void DblClick(game::Game& g, media::Platform& p) {
   if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet) game::StartGame(g, p);
 }
 
-void QuitWithoutSaving(media::Platform& p) {
-  media::CloseMusic(p);
-  p.RestoreDisplay();
-  p.EndProgram(0);
-}
+void QuitWithoutSaving(media::Platform& p) { frame::QuitProgram(p); }
 
 }  // namespace input

@@ -5,13 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include "frame/run_game.h"
 #include "game/effects.h"
 #include "game/idiom_table.h"
 #include "game/letters.h"
 #include "game/paths.h"
 #include "game/text.h"
 #include "media/draw.h"
-#include "media/music.h"
 #include "save/cp932.h"
 
 namespace save {
@@ -97,12 +97,6 @@ bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, s
     case media::FileStatus::Ok: return DecodeLettersFile(bytes, saved, reason);
   }
   return false;
-}
-
-void QuitAfterSaving(media::Platform& p) {
-  media::CloseMusic(p);
-  p.RestoreDisplay();
-  p.EndProgram(0);
 }
 
 void StoreSavedGame(game::Game& g) {
@@ -290,7 +284,7 @@ bool WriteSaveGrid(game::Game& g, media::Platform& p) {
 void SaveAndQuit(game::Game& g, media::Platform& p) {
   // A game cleared while the question was up has nothing left to continue,
   // and the file already holds its result (a record included).
-  if (g.ClearShown == kSet) return QuitAfterSaving(p);
+  if (g.ClearShown == kSet) return frame::QuitProgram(p);
   StoreSavedGame(g);
   if (!WriteSaveGrid(g, p)) return;
   SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
@@ -300,7 +294,7 @@ void SaveAndQuit(game::Game& g, media::Platform& p) {
     Warn(error + "; the game was not saved");
     return;
   }
-  QuitAfterSaving(p);
+  frame::QuitProgram(p);
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {
