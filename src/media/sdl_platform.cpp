@@ -18,7 +18,7 @@ namespace media {
 
 namespace {
 
-constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 8;
+constexpr int kMusicVolume = MIX_MAX_VOLUME / 4;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
@@ -151,7 +151,7 @@ void SdlPlatform::OpenSound() {
   constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
   if (!SDL_getenv("SDL_SOUNDFONTS") && access(kSoundfont, R_OK) == 0) Mix_SetSoundFonts(kSoundfont);
   // The synthesiser's full gain clips the tunes; this level keeps them clean
-  // and a little below the effects.
+  // and leaves room for the effects played over them.
   Mix_VolumeMusic(kMusicVolume);
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kPeakLevel = 0.7079;  // -3 dBFS leaves room when effects overlap
+constexpr double kPeakLevel = 0.3548;  // -9 dBFS leaves room for the music and overlapping effects
 
 using Samples = std::vector<double>;
 
