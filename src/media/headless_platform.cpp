@@ -93,7 +93,7 @@ void HeadlessPlatform::EnsureCanvas() {
   screen_ = std::move(screen);
 }
 
-void HeadlessPlatform::RenderLastFrame() {
+SDL_Surface* HeadlessPlatform::RenderLastFrame() {
   EnsureCanvas();
   SdlCanvas& canvas = screen_->Canvas();
   for (const DrawOp& op : lastFrame_) {
@@ -102,12 +102,11 @@ void HeadlessPlatform::RenderLastFrame() {
       canvas.Text({text->x, text->y, text->points, text->bold, text->color, text->text});
     if (const auto* box = std::get_if<BoxOp>(&op)) canvas.Box(*box);
   }
-  screen_->Pixels();
+  return screen_->Pixels();
 }
 
 void HeadlessPlatform::Screenshot(const std::string& file) {
-  RenderLastFrame();
-  if (IMG_SavePNG(screen_->Pixels(), file.c_str()) != 0)
+  if (IMG_SavePNG(RenderLastFrame(), file.c_str()) != 0)
     throw PlatformError("cannot write " + file + ": " + IMG_GetError());
 }
 

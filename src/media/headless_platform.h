@@ -13,6 +13,8 @@
 #include "media/platform.h"
 #include "media/rng.h"
 
+struct SDL_Surface;
+
 namespace media {
 
 class SoftwareScreen;
@@ -78,8 +80,9 @@ class HeadlessPlatform final : public Platform {
   // Renders the last frame with the software renderer into a 640x480 PNG;
   // throws PlatformError when a picture or the font cannot be loaded.
   void Screenshot(const std::string& file);
-  // Renders the last frame with the software renderer (for the benchmark).
-  void RenderLastFrame();
+  // Renders the last frame with the software renderer (for the benchmark and
+  // the pixel checks of the tests): 640x480 XRGB8888, owned by the platform.
+  SDL_Surface* RenderLastFrame();
 
   uint32_t clock = 0;
   Rng rng;
