@@ -1,6 +1,6 @@
 // Whole games replayed headless against digests kept in tests/fixtures/:
-// every frame's drawing list, every effect, music command, file write and
-// the end of the program, and the pixels of sampled frames. A change that
+// every frame's drawing list, every effect, music command and the end of the
+// program; the files written, and their bytes; the pixels of sampled frames. A change that
 // is meant to leave the game as it is (a new feature around it, a faster
 // drawing path) must leave these digests alone; a change that is meant to
 // change what the game does updates them on purpose:
@@ -54,7 +54,8 @@ std::string WithoutFolder(std::string text, const std::string& folder) {
   return text;
 }
 
-// What one frame drew and what happened since the last frame.
+// What one frame drew, played and sent to the music, and whether the
+// program ended.
 void AddFrame(Fnv& f, media::HeadlessPlatform& p, const std::string& folder) {
   for (const media::DrawOp& op : p.LastFrame()) {
     f.Int(static_cast<int64_t>(op.index()));
@@ -80,10 +81,17 @@ void AddFrame(Fnv& f, media::HeadlessPlatform& p, const std::string& folder) {
     f.Int(e.pan);
   }
   for (const std::string& m : p.music) f.Text(WithoutFolder(m, folder));
-  for (const std::string& file : p.files) f.Text(file);
   f.Int(p.Ended() ? 1000 + p.ExitStatus() : 0);
   p.effects.clear();
   p.music.clear();
+}
+
+// The files written in this frame, by name, with the frame's number.
+void AddFiles(Fnv& f, media::HeadlessPlatform& p, int frame) {
+  for (const std::string& file : p.files) {
+    f.Int(frame);
+    f.Text(file);
+  }
   p.files.clear();
 }
 
@@ -94,7 +102,9 @@ uint64_t PixelDigest(media::HeadlessPlatform& p) {
   return f.h;
 }
 
-// One scenario's digests, by name: "frames 1000", "pixels", "files", ...
+// One scenario's digests, by name: "frames 1000" (drawing, sound and music
+// up to that frame), "pixels", "files written", "file record2.dat" (its
+// bytes at the end), ...
 class Recorder {
  public:
   Recorder(HeadlessGame& h, int pixelEvery) : h_(h), pixelEvery_(pixelEvery) {}
@@ -125,12 +135,14 @@ class Recorder {
   std::map<std::string, std::string> Finish() {
     digests_["frames " + std::to_string(frames_)] = Hex(draws_.h);
     digests_["pixels"] = Hex(pixels_.h);
+    digests_["files written"] = Hex(files_.h);
     return digests_;
   }
 
  private:
   void Record() {
     AddFrame(draws_, h_.p, h_.dir.path);
+    AddFiles(files_, h_.p, frames_);
     if (pixelEvery_ > 0 && frames_ % pixelEvery_ == 0) pixels_.Int(static_cast<int64_t>(PixelDigest(h_.p)));
     if (++frames_ % kCheckpointFrames == 0) digests_["frames " + std::to_string(frames_)] = Hex(draws_.h);
   }
@@ -138,7 +150,7 @@ class Recorder {
   HeadlessGame& h_;
   int pixelEvery_;
   int frames_ = 0;
-  Fnv draws_, pixels_;
+  Fnv draws_, pixels_, files_;
   std::map<std::string, std::string> digests_;
 };
 
