@@ -4,6 +4,7 @@
 // end serves tests and the sim.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -20,12 +21,16 @@ struct PlatformError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Quit: the window was closed from outside the game.
-enum class InputKind : uint8_t { KeyDown, MouseDown, MouseMove, DblClick, Quit };
+// Quit: the window was closed from outside the game. Wheel: the mouse wheel
+// turned by `code` notches, positive away from the player (up).
+enum class InputKind : uint8_t { KeyDown, MouseDown, MouseMove, DblClick, Quit, Wheel };
 
 // Key codes as the game knows them (the classic virtual-key numbers).
 inline constexpr int kKeyEsc = 27, kKeySpace = 32, kKeyY = 89, kKeyN = 78, kKeyC = 67, kKeyShift = 16,
                      kKeyZ = 90;
+// The keys of the review on the end screens.
+inline constexpr int kKeyR = 82, kKeyTab = 9, kKeyUp = 38, kKeyDown = 40, kKeyPageUp = 33, kKeyPageDown = 34,
+                     kKeyHome = 36, kKeyEnd = 35;
 // Mouse buttons.
 inline constexpr int kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
 
@@ -97,6 +102,17 @@ class Platform {
   // a message naming the cause into `error` when they fail.
   virtual FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) = 0;
   virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) = 0;
+
+  // A small file the player may have replaced by anything: read only when
+  // it is a regular file of at most `limit` bytes, and never blocking on a
+  // pipe or a device. Both back ends read the disk alike, so the default
+  // serves them (media/careful_files.cpp).
+  virtual FileStatus ReadRegularFile(const std::string& path, size_t limit, std::string& bytes,
+                                     std::string& error);
+  // Moves whatever stands at `path` to `path` + ".bad", or ".bad.1", ".bad.2",
+  // ... when that name is taken, never replacing anything; `keptAs` receives
+  // the name it now has.
+  virtual bool KeepAside(const std::string& path, std::string& keptAs, std::string& error);
 
   // Ending the program is a request the main loop honours at once.
   void EndProgram(int status) {

@@ -32,6 +32,14 @@ int KeyCode(SDL_Keycode sym) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return kKeyShift;
     case SDLK_z: return kKeyZ;
+    case SDLK_r: return kKeyR;
+    case SDLK_TAB: return kKeyTab;
+    case SDLK_UP: return kKeyUp;
+    case SDLK_DOWN: return kKeyDown;
+    case SDLK_PAGEUP: return kKeyPageUp;
+    case SDLK_PAGEDOWN: return kKeyPageDown;
+    case SDLK_HOME: return kKeyHome;
+    case SDLK_END: return kKeyEnd;
     default: return 0;
   }
 }
@@ -242,6 +250,10 @@ void SdlPlatform::Translate(const SDL_Event& e) {
         pending_.push_back({InputKind::MouseDown, code, 0.0});
         if (code == kButtonLeft && e.button.clicks == 2) pending_.push_back({InputKind::DblClick, 0, 0.0});
       }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y)
+        pending_.push_back({InputKind::Wheel, notches, 0.0});
       break;
     case SDL_QUIT: pending_.push_back({InputKind::Quit, 0, 0.0}); break;
     case SDL_RENDER_DEVICE_RESET:
