@@ -471,7 +471,7 @@ TEST_P(SaveRoundTrip, ResumedGameEqualsTheSavedOne) {
   input::KeyDown(a.g, a.p, media::kKeyEsc);
   input::KeyDown(a.g, a.p, media::kKeyY);
   ASSERT_TRUE(a.p.Ended());
-  EXPECT_EQ(a.p.files, (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt"}));
+  EXPECT_EQ(a.p.files, (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
 
   HeadlessGame b(9);
   PutSavedGame(b, ReadBytes(GridPath(a)), ReadBytes(LettersPath(a)));
@@ -508,7 +508,7 @@ TEST(SaveRoundTripSim, SavedInOneRunResumedInTheNext) {
   EXPECT_EQ(first.lines[1]["files"], nlohmann::json::array({"data/record2.dat"}));
   EXPECT_EQ(first.lines[2]["ended"], true);
   EXPECT_EQ(first.lines[2]["status"], 0);
-  EXPECT_EQ(first.lines[2]["files"], nlohmann::json::array({"data/record2.dat", "data/kiroku.txt"}));
+  EXPECT_EQ(first.lines[2]["files"], nlohmann::json::array({"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
 
   const auto second = RunSim("seed 8\nstart\nframe 95\ndraws\nkey Y\ndump\n", app.path);
   ASSERT_EQ(second.status, 0) << second.errors;
@@ -783,7 +783,8 @@ TEST(SaveLifetime, GameOverAfterResumingLeavesTheSavedGameForTheNextStart) {
   EXPECT_EQ(h.g.Dying, kClear);
   input::KeyDown(h.g, h.p, media::kKeyEsc);  // no word yet: quits
   ASSERT_TRUE(h.p.Ended());
-  EXPECT_TRUE(h.p.files.empty());
+  // Only the study record: at the game over, and on quitting the next game.
+  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt", "data/study.txt"}));
   EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
 }
 

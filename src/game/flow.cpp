@@ -1,10 +1,12 @@
 #include "game/flow.h"
 
 #include "game/effects.h"
+#include "game/history.h"
 #include "game/paths.h"
 #include "game/round.h"
 #include "media/music.h"
 #include "save/save_grid.h"
+#include "save/study.h"
 
 namespace game {
 
@@ -40,6 +42,7 @@ void StartGame(Game& g, media::Platform& p) {
   g.GoldPos.fill(0);
   g.WordCount = 0;
   g.GoldBonus = kClear;
+  StartHistory(g);
   NewRound(g, p);
   g.HazardTick = AsTick(p.Now());
   g.Lives = 10;
@@ -72,6 +75,7 @@ void ClearGame(Game& g, media::Platform& p) {
     p.PlayEffect(kClearTune, kCentre);
   }
   save::WriteSaveGrid(g, p);
+  save::RecordStudy(g, p, save::GameEnd::Finished);
 }
 
 }  // namespace game

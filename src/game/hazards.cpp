@@ -4,6 +4,7 @@
 #include "game/effects.h"
 #include "game/idioms.h"
 #include "media/music.h"
+#include "save/study.h"
 
 namespace game {
 
@@ -154,6 +155,7 @@ void UpdateFragments(Game& g, media::Platform& p) {
         p.PlayEffect(kGameOverTune, kCentre);
         g.GameOverShown = kSet;
         g.GoldBonus = kClear;
+        save::RecordStudy(g, p, save::GameEnd::Finished);
       }
     }
   }

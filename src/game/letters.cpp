@@ -5,6 +5,7 @@
 #include "game/blit.h"
 #include "game/effects.h"
 #include "game/flow.h"
+#include "game/history.h"
 #include "game/idioms.h"
 #include "game/round.h"
 #include "game/text.h"
@@ -94,6 +95,7 @@ void JudgeRow(Game& g, media::Platform& p) {
     }
     g.AnswerIdiom[g.WordCount] = idiom;
     g.Solved[idiom] = kSet;
+    RecordAnswer(g, idiom);
   }
   if (g.HintMode == 1) ResetHint(g);
   if (m >= 0) {

@@ -10,6 +10,8 @@ inline constexpr const char* kGameMusic = "data/bgm2.mid";
 inline constexpr const char* kRecordMusic = "data/bgm3.mid";
 inline constexpr const char* kSaveGridFile = "data/record2.dat";
 inline constexpr const char* kLettersFile = "data/kiroku.txt";
+// How often each idiom was drawn and answered over all games.
+inline constexpr const char* kStudyFile = "data/study.txt";
 
 // The program's folder with exactly one trailing '/': a folder that already
 // ends in one (the root) is taken unchanged.

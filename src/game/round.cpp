@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/effects.h"
+#include "game/history.h"
 #include "game/idioms.h"
 #include "game/text.h"
 
@@ -57,6 +58,7 @@ void NewRound(Game& g, media::Platform& p) {
   }
 
   DrawCandidates(g, p);
+  RecordRound(g);
   ShuffleLetters(g, p);
 
   if (RandomBelow(p, 10) == 0) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/history.h"
 #include "media/draw_types.h"
 
 namespace game {
@@ -114,6 +115,10 @@ struct Game {
   media::Rect ClipRect;
   int16_t ClipX = 0;
   int16_t ClipY = 0;
+
+  // Beside the game's own variables, for the player who wants to learn from
+  // it: the idioms of this game.
+  DrawHistory History;
 };
 
 // Milliseconds since `tick`, safe across a wrap of the clock.

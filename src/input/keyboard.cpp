@@ -2,11 +2,13 @@
 
 #include "frame/run_game.h"
 #include "game/flow.h"
+#include "game/history.h"
 #include "game/paths.h"
 #include "input/mouse.h"
 #include "media/draw.h"
 #include "media/music.h"
 #include "save/save_grid.h"
+#include "save/study.h"
 
 namespace input {
 
@@ -25,12 +27,24 @@ void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
   game::StartGame(g, p);
 }
 
+// Saving on the way out; the game's idioms go into the study record once
+// the files are safely written and the program ends.
+void SaveForLater(game::Game& g, media::Platform& p) {
+  save::SaveAndQuit(g, p);
+  if (p.Ended()) save::RecordStudy(g, p, save::GameEnd::SavedForLater);
+}
+
+void Resume(game::Game& g, media::Platform& p) {
+  save::ResumeGame(g, p);
+  if (g.TitleShown == kClear) game::ResumeHistory(g);
+}
+
 void Escape(game::Game& g, media::Platform& p) {
   if (g.WordCount > 0 && g.Dying == kClear && g.ClearShown == kClear) {
     g.Paused = kSet;
     g.SavePrompt = kSet;
   } else {
-    QuitWithoutSaving(p);
+    QuitWithoutSaving(g, p);
   }
 }
 
@@ -44,15 +58,15 @@ void Answer(game::Game& g, media::Platform& p, bool yes) {
   const int16_t hintMode = yes ? 1 : 2;
   if (g.SavePrompt == kSet) {
     if (yes)
-      save::SaveAndQuit(g, p);
+      SaveForLater(g, p);
     else
-      QuitWithoutSaving(p);
+      QuitWithoutSaving(g, p);
   } else if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kClear) {
     g.HintMode = hintMode;
     g.ModeChosen = kSet;
   } else if (g.TitleShown == kSet && SavedGame(g) && g.AskHint == kClear) {
     if (yes)
-      save::ResumeGame(g, p);
+      Resume(g, p);
     else
       g.AskHint = kSet;  // the saved game is declined; ask about hints instead
   } else if (g.TitleShown == kSet && SavedGame(g)) {
@@ -108,6 +122,10 @@ void DblClick(game::Game& g, media::Platform& p) {
   if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet) game::StartGame(g, p);
 }
 
-void QuitWithoutSaving(media::Platform& p) { frame::QuitProgram(p); }
+void QuitWithoutSaving(game::Game& g, media::Platform& p) {
+  // A game left in the middle still counts the idioms it showed.
+  save::RecordStudy(g, p, save::GameEnd::Finished);
+  frame::QuitProgram(p);
+}
 
 }  // namespace input

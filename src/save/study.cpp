@@ -1,0 +1,160 @@
+#include "save/study.h"
+
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+#include "game/idiom_table.h"
+#include "game/paths.h"
+
+namespace save {
+
+namespace {
+
+using game::HistoryState;
+
+void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    out.push_back(line.substr(start, end - start));
+    at = end;
+  }
+  return out;
+}
+
+// Plain decimal digits only, up to the largest figure the record keeps.
+bool Count(std::string_view text, uint32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return true;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 40)) + "\""; }
+
+// One line of figures into the record; the cause when it is not one.
+std::string DecodeLine(std::string_view line, StudyRecord& record, std::array<bool, game::kIdiomCount>& seen) {
+  const std::vector<std::string_view> fields = Fields(line);
+  if (fields.size() < 3 || fields.size() > 4) return "expected index, drawn, answered and the idiom";
+  uint32_t index, drawn, answered;
+  if (!Count(fields[0], index) || index >= game::kIdiomCount) return Quoted(fields[0]) + " is not an idiom index";
+  if (!Count(fields[1], drawn)) return Quoted(fields[1]) + " is not a count";
+  if (!Count(fields[2], answered)) return Quoted(fields[2]) + " is not a count";
+  if (answered > drawn) return "more answers than draws";
+  if (seen[index]) return "index " + std::to_string(index) + " comes twice";
+  if (fields.size() == 4 && fields[3] != game::kIdiomTable[index].idiom)
+    return Quoted(fields[3]) + " is not the idiom of index " + std::to_string(index);
+  seen[index] = true;
+  record[index] = {drawn, answered};
+  return {};
+}
+
+uint32_t AddOne(uint32_t n) { return n < kMostTimes ? n + 1 : n; }
+
+// Whether the record counts this draw of the game: the rows solved before a
+// resumed game was saved were counted by the game that saved them, and the
+// round in play when saving is counted by the game that continues it.
+bool Counts(const game::Game& g, GameEnd end, const game::DrawnIdiom& draw) {
+  if (draw.round == game::kBeforeTheSave) return false;
+  return end == GameEnd::Finished || draw.round != game::RoundNumber(g);
+}
+
+bool AddsAnything(const game::Game& g, GameEnd end) {
+  for (const game::DrawnIdiom& draw : g.History.draws)
+    if (Counts(g, end, draw)) return true;
+  return false;
+}
+
+void AddGame(const game::Game& g, GameEnd end, StudyRecord& record) {
+  for (const game::DrawnIdiom& draw : g.History.draws) {
+    if (!Counts(g, end, draw)) continue;
+    game::Tally& tally = record[draw.idiom];
+    tally.drawn = AddOne(tally.drawn);
+    if (draw.answered) tally.answered = AddOne(tally.answered);
+  }
+}
+
+std::string StudyPath(const game::Game& g) { return g.AppPath + game::kStudyFile; }
+
+// The record on disk, or a fresh one. False when a damaged record could not
+// be kept aside, so that it must not be written over.
+bool ReadStudy(const game::Game& g, media::Platform& p, StudyRecord& record) {
+  const std::string path = StudyPath(g);
+  std::string bytes, reason;
+  const media::FileStatus status = p.ReadRegularFile(path, kStudyFileLimit, bytes, reason);
+  if (status == media::FileStatus::Missing) return true;
+  if (status == media::FileStatus::Ok && DecodeStudy(bytes, record, reason)) return true;
+  record = {};
+  std::string keptAs, error;
+  if (p.KeepAside(path, keptAs, error)) {
+    Warn("the study record " + path + " cannot be used (" + reason + "); it is kept as " + keptAs +
+         " and a fresh record begins");
+    return true;
+  }
+  Warn("the study record " + path + " cannot be used (" + reason + ") nor kept aside (" + error +
+       "); this game is not added to it");
+  return false;
+}
+
+}  // namespace
+
+std::string EncodeStudy(const StudyRecord& record) {
+  std::string out = std::string(kStudyHeader) + "\n";
+  for (int i = 0; i < game::kIdiomCount; ++i) {
+    const game::Tally& t = record[i];
+    if (t.drawn == 0 && t.answered == 0) continue;
+    out += std::to_string(i) + " " + std::to_string(t.drawn) + " " + std::to_string(t.answered) + " " +
+           game::kIdiomTable[i].idiom + "\n";
+  }
+  return out;
+}
+
+bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error) {
+  record = {};
+  if (bytes.empty()) {
+    error = "the file is empty";
+    return false;
+  }
+  std::array<bool, game::kIdiomCount> seen{};
+  for (int number = 1; !bytes.empty(); ++number) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string cause;
+    if (number == 1) {
+      if (line != kStudyHeader) cause = "the first line is not \"" + std::string(kStudyHeader) + "\"";
+    } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
+      cause = DecodeLine(line, record, seen);
+    }
+    if (!cause.empty()) {
+      error = "line " + std::to_string(number) + ": " + cause;
+      record = {};
+      return false;
+    }
+  }
+  return true;
+}
+
+void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
+  if (g.History.state != HistoryState::Playing) return;
+  g.History.state = HistoryState::Recorded;
+  // A game saved again in the round it was resumed in has nothing to add.
+  if (!AddsAnything(g, end)) return;
+  StudyRecord record{};
+  const bool writable = ReadStudy(g, p, record);
+  AddGame(g, end, record);
+  for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = record[draw.idiom];
+  if (!writable) return;
+  std::string error;
+  if (!p.WriteFile(StudyPath(g), EncodeStudy(record), error)) Warn(error + "; the study record is not updated");
+}
+
+}  // namespace save

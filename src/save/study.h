@@ -1,0 +1,42 @@
+// The study record, data/study.txt beside the saved game: for every idiom,
+// how often it was drawn and how often it was answered, over all games. A
+// header line names the columns, then one line per idiom that has figures:
+//   index drawn answered idiom
+//   17 5 3 余裕綽々
+// It is UTF-8 text a person can read, replaced whole at the end of every game.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/state.h"
+#include "media/platform.h"
+
+namespace save {
+
+inline constexpr const char* kStudyHeader = "index drawn answered idiom";
+// A record of all 102 idioms with nine-digit figures is about 3 KiB.
+inline constexpr size_t kStudyFileLimit = 64 * 1024;
+// Figures stop here rather than grow past nine digits.
+inline constexpr uint32_t kMostTimes = 999999999;
+
+using StudyRecord = std::array<game::Tally, game::kIdiomCount>;
+
+std::string EncodeStudy(const StudyRecord& record);
+// False, with the line and the cause in `error`, for anything but a record
+// this game could have written: bad numbers, unknown or repeated indices,
+// more answers than draws, an idiom that does not match its index.
+bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error);
+
+enum class GameEnd : uint8_t {
+  Finished,      // game over, game clear, or quitting without saving
+  SavedForLater, // saved on the way out: the round in play is counted by the game that continues it
+};
+
+// Adds the game's draws to the record on disk, once per game, and gives the
+// review each idiom's figures. A record that cannot be used is kept aside
+// as study.txt.bad and a fresh one begins; nothing here ends the game.
+void RecordStudy(game::Game& g, media::Platform& p, GameEnd end);
+
+}  // namespace save
