@@ -1,6 +1,7 @@
 #include "frame/draw_frame.h"
 
 #include "frame/hud.h"
+#include "frame/review.h"
 #include "frame/screens.h"
 #include "game/blit.h"
 #include "game/bullets.h"
@@ -35,12 +36,17 @@ void GameBranch(game::Game& g, media::Platform& p) {
 }  // namespace
 
 void DrawFrame(game::Game& g, media::Platform& p) {
-  game::BltSprite(p, 0, 0, media::Sprite::Haikei, media::kWait);
-  if (g.WordCount >= 1) DrawAnswerStack(g, p);
-  if (g.TitleShown != kClear)
-    DrawTitle(g, p);
-  else
-    GameBranch(g, p);
+  // The review takes the whole frame; the end screen under it stands still.
+  if (g.ReviewShown == kSet) {
+    DrawReview(g, p);
+  } else {
+    game::BltSprite(p, 0, 0, media::Sprite::Haikei, media::kWait);
+    if (g.WordCount >= 1) DrawAnswerStack(g, p);
+    if (g.TitleShown != kClear)
+      DrawTitle(g, p);
+    else
+      GameBranch(g, p);
+  }
   p.Flip();
   input::DispatchPending(g, p);
 }

@@ -24,6 +24,9 @@ int16_t RoundNumber(const Game& g) {
 void StartHistory(Game& g) {
   g.History.state = HistoryState::Playing;
   g.History.draws.clear();
+  g.ReviewShown = kClear;
+  g.ReviewScroll = 0;
+  g.ReviewMissedOnly = kClear;
 }
 
 void ResumeHistory(Game& g) {

@@ -117,8 +117,11 @@ struct Game {
   int16_t ClipY = 0;
 
   // Beside the game's own variables, for the player who wants to learn from
-  // it: the idioms of this game.
+  // it: the idioms of this game, and the review of them on the end screens.
   DrawHistory History;
+  Flag ReviewShown = kClear;
+  int16_t ReviewScroll = 0;  // the first item of the review's list on screen
+  Flag ReviewMissedOnly = kClear;
 };
 
 // Milliseconds since `tick`, safe across a wrap of the clock.

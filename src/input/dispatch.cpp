@@ -12,7 +12,7 @@ void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& e
     case media::InputKind::MouseMove: MouseMove(g, event.x); break;
     case media::InputKind::DblClick: DblClick(g, p); break;
     case media::InputKind::Quit: QuitWithoutSaving(g, p); break;
-    case media::InputKind::Wheel: break;
+    case media::InputKind::Wheel: MouseWheel(g, event.code); break;
   }
 }
 

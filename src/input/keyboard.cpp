@@ -1,5 +1,6 @@
 #include "input/keyboard.h"
 
+#include "frame/review.h"
 #include "frame/run_game.h"
 #include "game/flow.h"
 #include "game/history.h"
@@ -103,9 +104,29 @@ void SwitchMusic(game::Game& g, media::Platform& p) {
   }
 }
 
+// While the review is up its own keys move it; R or Esc close it. Z still
+// switches the music; the end screen's keys (Shift, Y, N) wait until the
+// review is closed, so that no new game starts behind it.
+void ReviewKey(game::Game& g, media::Platform& p, int keyCode) {
+  switch (keyCode) {
+    case media::kKeyR:
+    case media::kKeyEsc: return frame::CloseReview(g);
+    case media::kKeyUp: return frame::ScrollReview(g, -1);
+    case media::kKeyDown: return frame::ScrollReview(g, 1);
+    case media::kKeyPageUp: return frame::PageReview(g, -1);
+    case media::kKeyPageDown: return frame::PageReview(g, 1);
+    case media::kKeyHome: return frame::ReviewToTop(g);
+    case media::kKeyEnd: return frame::ReviewToBottom(g);
+    case media::kKeyTab: return frame::SwitchReviewFilter(g);
+    case media::kKeyZ: return SwitchMusic(g, p);
+    default: return;
+  }
+}
+
 }  // namespace
 
 void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
+  if (g.ReviewShown == kSet) return ReviewKey(g, p, keyCode);
   switch (keyCode) {
     case media::kKeyEsc: return Escape(g, p);
     case media::kKeySpace: return Space(g);
@@ -114,6 +135,7 @@ void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
     case media::kKeyC: return CloseSavePrompt(g, p);
     case media::kKeyShift: return Shift(g, p);
     case media::kKeyZ: return SwitchMusic(g, p);
+    case media::kKeyR: return frame::OpenReview(g);
     default: return;
   }
 }

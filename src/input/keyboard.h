@@ -1,5 +1,6 @@
 // The keys and the double click: the title questions, starting a game,
-// pause, the save question, quitting, restarting and the music switch.
+// pause, the save question, quitting, restarting and the music switch; and
+// on the end screens the review of the game and its own keys.
 #pragma once
 
 #include "game/state.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/review.h"
 #include "game/flow.h"
 #include "game/idioms.h"
 #include "game/round.h"
@@ -24,7 +25,8 @@ bool MayPause(const game::Game& g) {
 }  // namespace
 
 void MouseMove(game::Game& g, double pointerX) {
-  if (g.Cannon.Active != kSet) return;
+  // The end screen under the review stands still, its cannon too.
+  if (g.Cannon.Active != kSet || g.ReviewShown == kSet) return;
   const double x = std::floor(pointerX);
   // Keep the cannon on screen; 0 and 590 themselves stay as they are.
   if (x < 0)
@@ -36,6 +38,7 @@ void MouseMove(game::Game& g, double pointerX) {
 }
 
 void MouseDown(game::Game& g, media::Platform& p, int button) {
+  if (g.ReviewShown == kSet) return;
   if (Playing(g)) {
     if (button == media::kButtonLeft) FireBullet(g);
     if (button == media::kButtonRight) {
@@ -47,6 +50,10 @@ void MouseDown(game::Game& g, media::Platform& p, int button) {
     }
   }
   if (MayPause(g) && button == media::kButtonMiddle) TogglePause(g);
+}
+
+void MouseWheel(game::Game& g, int notches) {
+  if (g.ReviewShown == kSet) frame::ScrollReview(g, -notches);
 }
 
 void FireBullet(game::Game& g) {

@@ -83,6 +83,7 @@ class Session {
   void ClickCommand(Line& line);
   void DoubleClick(Line& line);
   void KeyCommand(Line& line);
+  void WheelCommand(Line& line);
   void Set(Line& line);
   void Dump(Line& line);
   void Events(Line& line);
@@ -136,6 +137,9 @@ int KeyByName(const std::string& name) {
   static const std::pair<const char*, int> kKeys[] = {
       {"Esc", media::kKeyEsc}, {"Space", media::kKeySpace}, {"Y", media::kKeyY},     {"N", media::kKeyN},
       {"C", media::kKeyC},     {"Shift", media::kKeyShift}, {"Z", media::kKeyZ},
+      {"R", media::kKeyR},     {"Tab", media::kKeyTab},     {"Up", media::kKeyUp},   {"Down", media::kKeyDown},
+      {"PageUp", media::kKeyPageUp}, {"PageDown", media::kKeyPageDown}, {"Home", media::kKeyHome},
+      {"End", media::kKeyEnd},
   };
   for (const auto& [keyName, code] : kKeys)
     if (name == keyName) return code;
@@ -253,6 +257,13 @@ void Session::KeyCommand(Line& line) {
   Input({media::InputKind::KeyDown, code, 0.0});
 }
 
+void Session::WheelCommand(Line& line) {
+  const long notches = Number(line.args, "wheel notches");
+  NoMore(line.args);
+  if (notches == 0 || notches < -1000 || notches > 1000) throw BadLine{"bad wheel notches"};
+  Input({media::InputKind::Wheel, static_cast<int>(notches), 0.0});
+}
+
 void Session::Set(Line& line) {
   const std::string name = Word(line.args, "variable name");
   std::string value;
@@ -318,7 +329,8 @@ void Session::Run(const std::string& command, Line& line) {
   static const std::pair<const char*, Handler> kCommands[] = {
       {"seed", &Session::Seed},         {"start", &Session::StartCommand}, {"frame", &Session::FrameCommand},
       {"wait", &Session::Wait},         {"mouse", &Session::Mouse},        {"click", &Session::ClickCommand},
-      {"dblclick", &Session::DoubleClick}, {"key", &Session::KeyCommand},  {"set", &Session::Set},
+      {"dblclick", &Session::DoubleClick}, {"key", &Session::KeyCommand},  {"wheel", &Session::WheelCommand},
+      {"set", &Session::Set},
       {"dump", &Session::Dump},         {"events", &Session::Events},      {"draws", &Session::Draws},
       {"autoplay", &Session::AutoplayCommand}, {"screenshot", &Session::Screenshot}, {"song", &Session::Song},
       {"writes", &Session::Writes},

@@ -69,6 +69,10 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("ClipRect", g.ClipRect);
   f("ClipX", g.ClipX);
   f("ClipY", g.ClipY);
+  f("History", g.History);
+  f("ReviewShown", g.ReviewShown);
+  f("ReviewScroll", g.ReviewScroll);
+  f("ReviewMissedOnly", g.ReviewMissedOnly);
   f("FrameStart", loop.FrameStart);
 }
 
@@ -79,6 +83,16 @@ ordered_json ToJson(const std::string& v) { return v; }
 ordered_json ToJson(const media::Rect& r) { return ordered_json::array({r.left, r.top, r.right, r.bottom}); }
 ordered_json ToJson(const game::Actor& a) {
   return {{"X", a.X}, {"Y", a.Y}, {"DX", a.DX}, {"DY", a.DY}, {"Active", a.Active}, {"Caught", a.Caught}};
+}
+ordered_json ToJson(const game::DrawHistory& h) {
+  static constexpr const char* kStates[] = {"none", "playing", "recorded"};
+  ordered_json draws = ordered_json::array();
+  for (const game::DrawnIdiom& d : h.draws)
+    draws.push_back({{"idiom", d.idiom},
+                     {"round", d.round},
+                     {"answered", d.answered},
+                     {"acrossGames", {{"drawn", d.acrossGames.drawn}, {"answered", d.acrossGames.answered}}}});
+  return {{"state", kStates[static_cast<int>(h.state)]}, {"draws", draws}};
 }
 template <typename T, size_t N>
 ordered_json ToJson(const std::array<T, N>& items) {
@@ -180,6 +194,7 @@ std::string SetIn(game::Actor& a, Path& path, Setter& s) {
     }
   return "an Actor has the fields X, Y, DX, DY, Active and Caught";
 }
+std::string SetIn(game::DrawHistory&, Path&, Setter&) { return "the history is kept by the game alone"; }
 template <typename T, size_t N>
 std::string SetIn(std::array<T, N>& items, Path& path, Setter& s) {
   if (path.indices.empty()) return "needs an index";
