@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "game/hazards.h"
+#include "autoplay.h"
 #include "input/dispatch.h"
 #include "sim.h"
 
@@ -94,6 +95,34 @@ void LoseCannon(HeadlessGame& h) {
 void FramesUntilGameOver(HeadlessGame& h) {
   for (int i = 0; i < 200 && h.g.GameOverShown != game::kSet; ++i) h.Frames(1);
   ASSERT_EQ(h.g.GameOverShown, game::kSet);
+}
+
+RoundWatcher::RoundWatcher(const game::Game& g, int16_t round)
+    : drawCount_(g.DrawCount), cycleCount_(g.CycleCount), wordCount_(g.WordCount) {
+  rounds.push_back({round, g.Candidates, {}});
+}
+
+void RoundWatcher::Look(const game::Game& g) {
+  // Rows judged since the last look belong to the round they were judged
+  // in; a new round only starts after them.
+  for (int r = wordCount_; r < g.WordCount; ++r) rounds.back().answered.insert(g.AnswerIdiom[r]);
+  wordCount_ = g.WordCount;
+  if (g.DrawCount == drawCount_ && g.CycleCount == cycleCount_) return;
+  drawCount_ = g.DrawCount;
+  cycleCount_ = g.CycleCount;
+  // A round begun by letters that land after the cannon is lost is never
+  // played: the player sees no new round.
+  if (g.Dying == game::kSet) return;
+  rounds.push_back({static_cast<int16_t>(rounds.back().round + 1), g.Candidates, {}});
+}
+
+void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames) {
+  for (int i = 0; i < frames && !h.p.Ended(); ++i) {
+    input::DispatchAll(h.g, h.p, sim::AutoplayStep(h.g));
+    watcher.Look(h.g);
+    h.Frames(1);
+    watcher.Look(h.g);
+  }
 }
 
 SimResult RunSim(const std::string& script, const std::string& appDir) {

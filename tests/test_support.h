@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -87,6 +88,29 @@ void PutSavedGame(const HeadlessGame& h);
 void LoseCannon(HeadlessGame& h);
 // Frames (200 at the most) until the game-over screen shows, which it must.
 void FramesUntilGameOver(HeadlessGame& h);
+
+// The rounds of a game as a player watching the screen would note them: the
+// three candidates of every round in the order drawn, and the idioms that
+// correct rows spelt in it. Look after every input and every frame.
+struct WatchedRound {
+  int16_t round = 0;
+  std::array<int16_t, game::kCandidateCount> idioms{};
+  std::set<int16_t> answered;
+};
+class RoundWatcher {
+ public:
+  // Starts with the round in play, numbered `round`.
+  RoundWatcher(const game::Game& g, int16_t round);
+  void Look(const game::Game& g);
+  std::vector<WatchedRound> rounds;
+
+ private:
+  int16_t drawCount_, cycleCount_, wordCount_;
+};
+
+// Frames of play by the sim's built-in player, watched after its input and
+// after each frame.
+void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames);
 
 struct SimResult {
   int status = 0;

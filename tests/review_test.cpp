@@ -1,0 +1,513 @@
+// The review on the game-over and game-clear screens: what it lists, how it
+// scrolls, the keys while it is up, and the end screen it returns to.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <nlohmann/json.hpp>
+
+#include "frame/review.h"
+#include "game/flow.h"
+#include "input/dispatch.h"
+#include "input/keyboard.h"
+#include "media/draw.h"
+#include "test_support.h"
+#include "vars.h"
+
+namespace {
+
+using game::kClear;
+using game::kSet;
+using media::InputKind;
+using media::RecordedText;
+using testing_support::AutoplayWatched;
+using testing_support::FramesUntilGameOver;
+using testing_support::HeadlessGame;
+using testing_support::LoseCannon;
+using testing_support::PutSavedGame;
+using testing_support::RoundWatcher;
+using testing_support::WatchedRound;
+
+constexpr const char* kSavedHeading = "保存するまでに解いた熟語（3語・ラウンドは記録なし）";
+
+void Key(HeadlessGame& h, int code) { input::DispatchEvent(h.g, h.p, {InputKind::KeyDown, code, 0.0}); }
+void Wheel(HeadlessGame& h, int notches) { input::DispatchEvent(h.g, h.p, {InputKind::Wheel, notches, 0.0}); }
+
+// One line of the review as the player reads it off the screen.
+struct Line {
+  std::string heading;  // a heading; empty for an idiom
+  std::string idiom;    // the four characters on the blocks
+  bool answered = false;
+  bool operator==(const Line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Line& l) {
+  if (!l.heading.empty()) return out << "[" << l.heading << "]";
+  return out << l.idiom << (l.answered ? " answered" : " missed");
+}
+
+std::vector<Line> Expected(const HeadlessGame& h, const std::vector<WatchedRound>& rounds) {
+  std::vector<Line> out;
+  for (const WatchedRound& r : rounds) {
+    out.push_back({"第" + std::to_string(r.round) + "ラウンド", "", false});
+    for (int16_t idiom : r.idioms) out.push_back({"", h.g.Idiom[idiom], r.answered.contains(idiom)});
+  }
+  return out;
+}
+
+// The lines of the review's last frame, top to bottom.
+std::vector<Line> LinesOnScreen(const HeadlessGame& h) {
+  const std::vector<RecordedText> texts = h.Texts();
+  std::vector<Line> lines;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const RecordedText& t = texts[i];
+    if (t.x == 16 && t.y > 40 && t.points == 13) lines.push_back({t.text, "", false});
+    if (t.x == 35 && t.points == 13 && i + 3 < texts.size()) {
+      Line line{"", t.text + texts[i + 1].text + texts[i + 2].text + texts[i + 3].text, false};
+      for (size_t j = i + 4; j < texts.size() && texts[j].y < t.y + 20; ++j)
+        if (texts[j].x == 412) line.answered = texts[j].text == "○正解";
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// The whole list, read screen by screen from the top with Page Down. Each
+// screen shows the items from ReviewScroll on; the last screen may repeat
+// some of the one before.
+std::vector<Line> ReadWholeReview(HeadlessGame& h) {
+  Key(h, media::kKeyHome);
+  std::map<int, Line> byIndex;
+  for (int page = 0; page < 400; ++page) {
+    h.Frames(1);
+    const int first = h.g.ReviewScroll;
+    const std::vector<Line> lines = LinesOnScreen(h);
+    EXPECT_FALSE(lines.empty()) << "an empty screen at item " << first;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const auto [at, added] = byIndex.emplace(first + static_cast<int>(k), lines[k]);
+      if (!added) {
+        EXPECT_EQ(at->second, lines[k]) << "item " << first + k << " changed between screens";
+      }
+    }
+    Key(h, media::kKeyPageDown);
+    if (h.g.ReviewScroll == first) break;
+    EXPECT_LE(h.g.ReviewScroll, first + static_cast<int>(lines.size())) << "Page Down skipped items";
+  }
+  std::vector<Line> out;
+  for (const auto& [index, line] : byIndex) {
+    EXPECT_EQ(index, static_cast<int>(out.size())) << "item " << out.size() << " was never on screen";
+    out.push_back(line);
+  }
+  return out;
+}
+
+// A game in hint mode 1 played by the built-in player for `frames`, then
+// lost; the game-over screen is up.
+struct PlayedToGameOver {
+  HeadlessGame h;
+  std::unique_ptr<RoundWatcher> watcher;
+
+  explicit PlayedToGameOver(int frames, uint64_t seed = 4) : h(seed) {
+    h.Start();
+    h.StartPlaying(1);
+    watcher = std::make_unique<RoundWatcher>(h.g, 1);
+    AutoplayWatched(h, *watcher, frames);
+    LoseCannon(h);
+    for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) {
+      h.Frames(1);
+      watcher->Look(h.g);
+    }
+  }
+};
+
+// Every variable of the game and the text style of the back buffer, as the
+// sim dumps them.
+nlohmann::ordered_json Snapshot(const HeadlessGame& h) {
+  nlohmann::ordered_json all = sim::DumpVars(h.g, h.loop, {});
+  all.erase("FrameStart");
+  all.erase("AppPath");  // every game has a folder of its own
+  const media::DrawState& d = h.p.draw;
+  all["style"] = {d.windowFont.points, d.windowFont.bold, d.font.points, d.font.bold, d.foreColor.r, d.foreColor.g,
+                  d.foreColor.b, d.drawWidth, d.fillStyle, d.fillColor.r, d.fillColor.g, d.fillColor.b};
+  return all;
+}
+
+// The review's own place in its list is all that may differ on return.
+nlohmann::ordered_json WithoutScroll(nlohmann::ordered_json all) {
+  all.erase("ReviewScroll");
+  return all;
+}
+
+// What changed from `before` to `after`, as a JSON patch: "[]" when nothing.
+std::string Changes(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after) {
+  return nlohmann::ordered_json::diff(before, after).dump();
+}
+
+// Everything the last frame drew, one line an operation.
+std::string FrameText(const HeadlessGame& h) {
+  std::ostringstream out;
+  for (const media::DrawOp& op : h.p.LastFrame()) {
+    if (const auto* c = std::get_if<media::CopyOp>(&op))
+      out << "copy " << int(c->sprite) << " " << c->src.left << "," << c->src.top << "," << c->src.right << ","
+          << c->src.bottom << " at " << c->x << "," << c->y << (c->keyed ? " keyed" : "") << "\n";
+    if (const auto* t = std::get_if<RecordedText>(&op))
+      out << "text " << t->text << " at " << t->x << "," << t->y << " " << t->points << (t->bold ? "b" : "") << " "
+          << int(t->color.r) << "," << int(t->color.g) << "," << int(t->color.b) << "\n";
+    if (const auto* b = std::get_if<media::BoxOp>(&op))
+      out << "box " << b->x1 << "," << b->y1 << "," << b->x2 << "," << b->y2 << "\n";
+  }
+  return out.str();
+}
+
+// ---------------------------------------------------------------------------
+// What it lists
+
+TEST(ReviewList, AfterAGameOverListsEveryDrawnIdiomByRoundWithItsMark) {
+  PlayedToGameOver play(4000);
+  ASSERT_EQ(play.h.g.GameOverShown, kSet);
+  ASSERT_GE(play.watcher->rounds.size(), 6u) << "the game should span several screens of the review";
+  Key(play.h, media::kKeyR);
+  ASSERT_EQ(play.h.g.ReviewShown, kSet);
+
+  const std::vector<Line> expected = Expected(play.h, play.watcher->rounds);
+  EXPECT_EQ(ReadWholeReview(play.h), expected);
+  int missed = 0;
+  for (const Line& line : expected) missed += line.heading.empty() && !line.answered;
+  EXPECT_GT(missed, 0) << "the game over left the last round unfinished, so something must be missed";
+}
+
+TEST(ReviewList, MissedOnlyShowsTheMissedIdiomsUnderTheirRounds) {
+  PlayedToGameOver play(4000);
+  Key(play.h, media::kKeyR);
+  Key(play.h, media::kKeyTab);
+  play.h.Frames(1);
+  EXPECT_TRUE(play.h.DrewText("ミスだけ表示"));
+  std::vector<Line> expected;
+  for (const WatchedRound& r : play.watcher->rounds) {
+    bool headed = false;
+    for (int16_t idiom : r.idioms) {
+      if (r.answered.contains(idiom)) continue;
+      if (!headed) expected.push_back({"第" + std::to_string(r.round) + "ラウンド", "", false});
+      headed = true;
+      expected.push_back({"", play.h.g.Idiom[idiom], false});
+    }
+  }
+  EXPECT_EQ(ReadWholeReview(play.h), expected);
+  Key(play.h, media::kKeyTab);
+  EXPECT_EQ(ReadWholeReview(play.h), Expected(play.h, play.watcher->rounds)) << "Tab again shows all";
+}
+
+TEST(ReviewList, AResumedGameShowsTheRowsSolvedBeforeTheSaveThenItsRounds) {
+  HeadlessGame h(6);
+  PutSavedGame(h);
+  h.Start();
+  Key(h, media::kKeyY);
+  ASSERT_EQ(h.g.TitleShown, kClear);
+  // The saved round is the fourth (12 draws made); of its candidates
+  // 余裕綽々, 以心伝心 and 興味津々 the last solved row spelt 以心伝心.
+  RoundWatcher watcher(h.g, 4);
+  watcher.rounds.back().answered.insert(40);
+  AutoplayWatched(h, watcher, 1500);
+  LoseCannon(h);
+  FramesUntilGameOver(h);
+  Key(h, media::kKeyR);
+
+  std::vector<Line> expected = {{kSavedHeading, "", false}};
+  for (int16_t idiom : {10, 20, 30}) expected.push_back({"", h.g.Idiom[idiom], true});
+  for (const Line& line : Expected(h, watcher.rounds)) expected.push_back(line);
+  EXPECT_EQ(ReadWholeReview(h), expected);
+  EXPECT_EQ(expected[6].idiom, "以心伝心");
+  EXPECT_TRUE(expected[6].answered) << "answered before the save, in the round that was in play";
+}
+
+TEST(ReviewList, EachIdiomShowsItsReadingMeaningAndFiguresOnItsBlocks) {
+  PlayedToGameOver play(300);
+  Key(play.h, media::kKeyR);
+  play.h.Frames(1);
+  const game::DrawnIdiom& first = play.h.g.History.draws.front();
+  const std::string& meaning = play.h.g.Meaning[first.idiom];
+  EXPECT_TRUE(play.h.DrewText("第1ラウンド"));
+  EXPECT_TRUE(play.h.DrewText(play.h.g.Reading[first.idiom]));
+  EXPECT_TRUE(play.h.DrewText(meaning));
+  EXPECT_TRUE(play.h.DrewText(first.answered ? "出題1回・正解1回" : "出題1回・正解0回"))
+      << "the first game in a fresh folder";
+  int blocks = 0;
+  for (const media::CopyOp& c : play.h.Copies()) {
+    if (c.sprite != media::Sprite::Block) continue;
+    ++blocks;
+    EXPECT_GE(c.y, 46) << "a block over the header";
+    EXPECT_LE(c.y + 30, 442) << "a block below the list";
+  }
+  EXPECT_EQ(blocks % 4, 0);
+  EXPECT_GT(blocks, 0);
+  // Meanings are 12 points, a 16-pixel em: the longest, 38 characters, ends
+  // inside the panel.
+  for (const RecordedText& t : play.h.Texts())
+    if (t.text == meaning) {
+      EXPECT_LE(t.x + 16 * 38, 640 - 8);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
+  PlayedToGameOver play(4000);
+  HeadlessGame& h = play.h;
+  Key(h, media::kKeyR);
+  Key(h, media::kKeyEnd);
+  const int last = h.g.ReviewScroll;
+  ASSERT_GT(last, 10);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int from, to;
+  };
+  const int page = [&] {
+    h.g.ReviewScroll = 0;
+    Key(h, media::kKeyPageDown);
+    return static_cast<int>(h.g.ReviewScroll);
+  }();
+  const Step steps[] = {
+      {"Down", [&] { Key(h, media::kKeyDown); }, 0, 1},
+      {"Up", [&] { Key(h, media::kKeyUp); }, 5, 4},
+      {"Up at the top", [&] { Key(h, media::kKeyUp); }, 0, 0},
+      {"Down at the bottom", [&] { Key(h, media::kKeyDown); }, last, last},
+      {"wheel towards the player", [&] { Wheel(h, -3); }, 2, 5},
+      {"wheel away", [&] { Wheel(h, 2); }, 5, 3},
+      {"wheel away past the top", [&] { Wheel(h, 50); }, 3, 0},
+      {"wheel past the bottom", [&] { Wheel(h, -9999); }, 0, last},
+      {"Page Up from the second screen", [&] { Key(h, media::kKeyPageUp); }, page, 0},
+      {"Page Down on the last screen", [&] { Key(h, media::kKeyPageDown); }, last, last},
+      {"Home", [&] { Key(h, media::kKeyHome); }, last, 0},
+      {"End", [&] { Key(h, media::kKeyEnd); }, 0, last},
+  };
+  for (const Step& s : steps) {
+    h.g.ReviewScroll = static_cast<int16_t>(s.from);
+    s.act();
+    EXPECT_EQ(h.g.ReviewScroll, s.to) << s.what;
+  }
+}
+
+TEST(ReviewScroll, AHeadingIsNeverLeftAloneAtTheBottomOfAScreen) {
+  PlayedToGameOver play(4000);
+  HeadlessGame& h = play.h;
+  Key(h, media::kKeyR);
+  for (int first = 0; first < 60; ++first) {
+    h.g.ReviewScroll = static_cast<int16_t>(first);
+    h.Frames(1);
+    const std::vector<Line> lines = LinesOnScreen(h);
+    ASSERT_FALSE(lines.empty());
+    if (h.DrewText("▼")) {
+      EXPECT_TRUE(lines.back().heading.empty()) << "screen from item " << first;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+TEST(ReviewKeys, ROpensTheReviewOnlyOnAnEndScreen) {
+  struct Case {
+    const char* screen;
+    std::function<void(HeadlessGame&)> setup;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"title", [](HeadlessGame&) {}, false},
+      {"play", [](HeadlessGame& h) { h.StartPlaying(); }, false},
+      {"paused",
+       [](HeadlessGame& h) {
+         h.StartPlaying();
+         Key(h, media::kKeySpace);
+       },
+       false},
+      {"dying",
+       [](HeadlessGame& h) {
+         h.StartPlaying();
+         LoseCannon(h);
+       },
+       false},
+      {"game over",
+       [](HeadlessGame& h) {
+         h.StartPlaying();
+         LoseCannon(h);
+         FramesUntilGameOver(h);
+       },
+       true},
+      {"game over, hint question",
+       [](HeadlessGame& h) {
+         h.StartPlaying();
+         LoseCannon(h);
+         FramesUntilGameOver(h);
+         Key(h, media::kKeyShift);
+       },
+       true},
+      {"game clear",
+       [](HeadlessGame& h) {
+         h.StartPlaying();
+         game::ClearGame(h.g, h.p);
+       },
+       true},
+      {"game clear under the save question",
+       [](HeadlessGame& h) {
+         h.StartPlaying();
+         h.g.SavePrompt = h.g.Paused = kSet;
+         game::ClearGame(h.g, h.p);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    HeadlessGame h;
+    h.Start();
+    c.setup(h);
+    h.Frames(2);
+    Key(h, media::kKeyR);
+    EXPECT_EQ(h.g.ReviewShown, c.opens ? kSet : kClear);
+    h.Frames(1);
+    EXPECT_EQ(h.DrewText("ふりかえり"), c.opens);
+    EXPECT_FALSE(h.p.Ended());
+  }
+}
+
+// While the review is up, the end screen's keys wait and Esc does not quit.
+TEST(ReviewKeys, OtherKeysAndTheMouseLeaveTheEndScreenAlone) {
+  PlayedToGameOver play(600);
+  HeadlessGame& h = play.h;
+  Key(h, media::kKeyR);
+  h.Frames(1);
+  h.p.music.clear();
+  const nlohmann::ordered_json before = Snapshot(h);
+  for (int code : {media::kKeyShift, media::kKeyY, media::kKeyN, media::kKeyC, media::kKeySpace, 65, 13})
+    Key(h, code);
+  input::DispatchEvent(h.g, h.p, {InputKind::MouseMove, 0, 333.0});
+  for (int button : {media::kButtonLeft, media::kButtonRight, media::kButtonMiddle})
+    input::DispatchEvent(h.g, h.p, {InputKind::MouseDown, button, 0.0});
+  input::DispatchEvent(h.g, h.p, {InputKind::DblClick, 0, 0.0});
+  EXPECT_EQ(Changes(before, Snapshot(h)), "[]");
+  EXPECT_TRUE(h.p.music.empty());
+
+  Key(h, media::kKeyZ);  // the music switch still works
+  EXPECT_EQ(h.g.MusicOn, kSet);
+  Key(h, media::kKeyEsc);
+  EXPECT_FALSE(h.p.Ended()) << "Esc closes the review, it does not quit";
+  EXPECT_EQ(h.g.ReviewShown, kClear);
+  Key(h, media::kKeyEsc);
+  EXPECT_TRUE(h.p.Ended()) << "on the end screen itself Esc quits as before";
+}
+
+// The end screen under the review stands still and comes back exactly as it
+// was: every variable, the text style, and the frames that follow.
+TEST(ReviewKeys, ClosingReturnsToTheGameOverScreenExactlyAsItWas) {
+  PlayedToGameOver play(900), twin(900);
+  // Past the last blast mark, which lives by the clock.
+  for (HeadlessGame* h : {&play.h, &twin.h}) h->Frames(70);
+  ASSERT_EQ(Changes(Snapshot(play.h), Snapshot(twin.h)), "[]") << "the same game twice";
+
+  const nlohmann::ordered_json before = Snapshot(play.h);
+  Key(play.h, media::kKeyR);
+  play.h.Frames(40);
+  Key(play.h, media::kKeyPageDown);
+  Wheel(play.h, -2);
+  play.h.Frames(40);
+  Key(play.h, media::kKeyR);
+  EXPECT_EQ(Changes(WithoutScroll(before), WithoutScroll(Snapshot(play.h))), "[]");
+
+  // The letters go on scrolling from where they stood: the next frames are
+  // the twin's next frames, which never saw the review.
+  for (int i = 0; i < 30; ++i) {
+    play.h.Frames(1);
+    twin.h.Frames(1);
+    ASSERT_EQ(FrameText(play.h), FrameText(twin.h)) << "frame " << i << " after closing";
+  }
+}
+
+TEST(ReviewKeys, ClosingReturnsToTheSlidingGameClearWithItsRecordTuneAndBlink) {
+  HeadlessGame h;
+  h.Start();
+  h.StartPlaying();
+  h.g.Score = 20000;  // a new record
+  game::ClearGame(h.g, h.p);
+  h.Frames(30);
+  ASSERT_LT(h.g.ClearY, 200) << "the picture is still sliding in";
+  const nlohmann::ordered_json before = Snapshot(h);
+  h.p.music.clear();
+  Key(h, media::kKeyR);
+  h.Frames(200);  // long past the blink phase and the slide's end
+  for (const std::string& command : h.p.music) EXPECT_EQ(command, "status song mode") << "the record tune plays on";
+  Key(h, media::kKeyR);
+  nlohmann::ordered_json after = Snapshot(h);
+  EXPECT_EQ(after["ClearY"], before["ClearY"]);
+  EXPECT_EQ(after["BlinkTick"], before["BlinkTick"]);
+  EXPECT_EQ(after["BlinkOn"], before["BlinkOn"]);
+  EXPECT_EQ(after["MusicOn"], kSet);
+  EXPECT_TRUE(h.p.song.playing);
+  // Only the music check's clock moved on while the tune played.
+  for (const char* moved : {"MusicTick", "ReviewShown"}) after.erase(moved);
+  nlohmann::ordered_json expected = before;
+  for (const char* moved : {"MusicTick", "ReviewShown"}) expected.erase(moved);
+  EXPECT_EQ(Changes(expected, after), "[]");
+
+  h.Frames(1);
+  EXPECT_EQ(h.g.ClearY, before["ClearY"].get<int>() + 5) << "the slide goes on from where it stopped";
+}
+
+TEST(ReviewKeys, ClosingReturnsToTheHintQuestionWhichThenStartsTheGame) {
+  PlayedToGameOver play(300);
+  HeadlessGame& h = play.h;
+  Key(h, media::kKeyShift);
+  Key(h, media::kKeyR);
+  h.Frames(5);
+  Key(h, media::kKeyR);
+  h.Frames(1);
+  EXPECT_EQ(h.g.AskHint, kSet);
+  EXPECT_TRUE(h.DrewText("ヒントを表示しますか？"));
+  Key(h, media::kKeyN);
+  EXPECT_EQ(h.g.GameOverShown, kClear);
+  EXPECT_EQ(h.g.HintMode, 2);
+  EXPECT_EQ(h.g.History.draws.size(), 3u) << "the new game's history has its first round only";
+}
+
+// The review restores the back buffer's text style, so the first frame back
+// draws the answer stack with the weight the end screen had left.
+TEST(ReviewKeys, TheReviewFrameLeavesTheTextStyleAsItFoundIt) {
+  PlayedToGameOver play(300);
+  HeadlessGame& h = play.h;
+  h.p.draw.windowFont = {28, false};
+  media::SetFont(h.p);
+  media::SetForeColor(h.p, {1, 2, 3});
+  const media::DrawState before = h.p.draw;
+  Key(h, media::kKeyR);
+  h.Frames(1);
+  EXPECT_EQ(h.p.draw.windowFont, before.windowFont);
+  EXPECT_EQ(h.p.draw.font, before.font);
+  EXPECT_EQ(h.p.draw.foreColor, before.foreColor);
+  EXPECT_EQ(h.p.draw.fillStyle, before.fillStyle);
+  EXPECT_EQ(h.p.draw.drawWidth, before.drawWidth);
+}
+
+// ---------------------------------------------------------------------------
+// The sim
+
+TEST(ReviewSim, OpensScrollsAndClosesTheReviewAndShowsItsTexts) {
+  const auto r = testing_support::RunSim(
+      "seed 5\nstart\nframe 100\nkey N\ndblclick\nautoplay 1500\nset Lives 1\nmouse 100\nframe 6000\n"
+      "dump GameOverShown\nkey R\nframe\ndump ReviewShown ReviewScroll\ndraws\n"
+      "key PageDown\nwheel 1\nkey Down\ndump ReviewScroll\nkey Esc\nframe\ndump ReviewShown\nevents\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 6u);
+  ASSERT_EQ(r.lines[0]["GameOverShown"], -1) << "the cannon standing at 100 should have been hit";
+  EXPECT_EQ(r.lines[1]["ReviewShown"], -1);
+  EXPECT_EQ(r.lines[1]["ReviewScroll"], 0);
+  bool header = false;
+  for (const auto& t : r.lines[2]["texts"]) header |= t["text"] == "ふりかえり";
+  EXPECT_TRUE(header);
+  EXPECT_GT(r.lines[3]["ReviewScroll"].get<int>(), 0);
+  EXPECT_EQ(r.lines[4]["ReviewShown"], 0);
+  EXPECT_EQ(r.lines[5]["ended"], false);
+}
+
+}  // namespace
