@@ -43,7 +43,8 @@ TEST(SimScript, DumpWithoutNamesListsEveryVariable) {
                            "HintIdiom", "LastReading", "TitleShown", "ModeChosen", "AskHint", "Dying",
                            "GameOverShown", "ClearShown", "SavePrompt", "Paused", "MusicOn", "MusicWasOn", "Running",
                            "HazardTick", "BlastTick", "MusicTick", "BlinkTick", "BlinkOn", "ClearY", "ClearStep",
-                           "AppPath", "SaveGrid", "ClipRect", "ClipX", "ClipY", "FrameStart"})
+                           "AppPath", "SaveGrid", "ClipRect", "ClipX", "ClipY", "History", "ReviewShown",
+                           "ReviewScroll", "ReviewMissedOnly", "FrameStart"})
     EXPECT_TRUE(r.lines[0].contains(name)) << name;
 }
 
@@ -84,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"start\ndump Nothing\n", 2, "no variable \"Nothing\""},
                     BadLine{"start\nautoplay\n", 2, "missing frame count"},
                     BadLine{"start\nsong soon\n", 2, "bad song length"},
-                    BadLine{"start\nwrites maybe\n", 2, "\"fail\" or \"ok\""}));
+                    BadLine{"start\nwrites maybe\n", 2, "\"fail\" or \"ok\""},
+                    BadLine{"start\nwheel\n", 2, "missing wheel notches"},
+                    BadLine{"start\nwheel 0\n", 2, "bad wheel notches"},
+                    BadLine{"start\nkey PgDn\n", 2, "unknown key \"PgDn\""},
+                    BadLine{"start\nset History 1\n", 2, "kept by the game alone"}));
 
 }  // namespace

@@ -83,11 +83,31 @@ void CheckRanges(const Game& g, Report& r) {
              "stone and bomb " + std::to_string(i) + " share a slot");
 }
 
+// The review is up only over an end screen, and its history holds whole
+// rounds in the order of the game.
+void CheckReview(const Game& g, Report& r) {
+  r.Expect(IsFlag(g.ReviewShown) && IsFlag(g.ReviewMissedOnly), "a review flag is not -1 or 0");
+  if (g.ReviewShown == kSet)
+    r.Expect(g.GameOverShown == kSet || g.ClearShown == kSet, "the review is up outside an end screen");
+  r.Expect(g.ReviewScroll >= 0, "ReviewScroll is negative");
+  int16_t round = -1;
+  int inRound = 0;
+  for (const game::DrawnIdiom& draw : g.History.draws) {
+    r.Expect(draw.idiom >= 0 && draw.idiom < game::kIdiomCount, "the history names no idiom");
+    r.Expect(draw.round >= round && draw.round <= 68, "the history's rounds are out of order");
+    inRound = draw.round == round ? inRound + 1 : 1;
+    round = draw.round;
+    if (round != game::kBeforeTheSave) r.Expect(inRound <= game::kCandidateCount, "a round of more than three");
+    r.Expect(draw.acrossGames.answered <= draw.acrossGames.drawn, "more answers than draws across games");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckInvariants(const Game& g) {
   Report r;
   CheckFlags(g, r);
+  CheckReview(g, r);
   // Before the first game the play variables hold their start values.
   if (g.TitleShown == 0) {
     CheckLetters(g, r);

@@ -1,5 +1,6 @@
 #include "random_play.h"
 
+#include <iterator>
 #include <memory>
 
 #include "autoplay.h"
@@ -16,7 +17,10 @@ using media::InputEvent;
 using media::InputKind;
 
 constexpr int kKeys[] = {media::kKeyEsc, media::kKeySpace, media::kKeyY, media::kKeyN,
-                         media::kKeyC,   media::kKeyShift, media::kKeyZ};
+                         media::kKeyC,   media::kKeyShift, media::kKeyZ, media::kKeyR};
+// The review's keys, once it is up.
+constexpr int kReviewKeys[] = {media::kKeyUp,   media::kKeyDown, media::kKeyPageUp, media::kKeyPageDown,
+                               media::kKeyHome, media::kKeyEnd,  media::kKeyTab};
 
 struct Dice {
   media::Rng rng;
@@ -34,11 +38,13 @@ std::vector<InputEvent> RandomInput(Dice& dice) {
   if (dice.Chance(0.003)) events.push_back({InputKind::MouseDown, dice.Below(9), 0.0});
   if (dice.Chance(0.01)) events.push_back({InputKind::DblClick, 0, 0.0});
   if (dice.Chance(0.02)) {
-    const int key = kKeys[dice.Below(7)];
+    const int key = kKeys[dice.Below(std::size(kKeys))];
     // Esc quits from most screens: keep it rare so runs get somewhere.
     if (key != media::kKeyEsc || dice.Chance(0.2)) events.push_back({InputKind::KeyDown, key, 0.0});
   }
   if (dice.Chance(0.003)) events.push_back({InputKind::KeyDown, dice.Below(256), 0.0});
+  if (dice.Chance(0.02)) events.push_back({InputKind::KeyDown, kReviewKeys[dice.Below(std::size(kReviewKeys))], 0.0});
+  if (dice.Chance(0.02)) events.push_back({InputKind::Wheel, dice.Below(11) - 5, 0.0});
   return events;
 }
 
