@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <nlohmann/json.hpp>
@@ -279,6 +280,7 @@ TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
       {"wheel away", [&] { Wheel(h, 2); }, 5, 3},
       {"wheel away past the top", [&] { Wheel(h, 50); }, 3, 0},
       {"wheel past the bottom", [&] { Wheel(h, -9999); }, 0, last},
+      {"the largest turn the platform can report", [&] { Wheel(h, std::numeric_limits<int>::min()); }, 0, last},
       {"Page Up from the second screen", [&] { Key(h, media::kKeyPageUp); }, page, 0},
       {"Page Down on the last screen", [&] { Key(h, media::kKeyPageDown); }, last, last},
       {"Home", [&] { Key(h, media::kKeyHome); }, last, 0},

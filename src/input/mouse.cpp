@@ -1,5 +1,6 @@
 #include "input/mouse.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/review.h"
@@ -53,7 +54,9 @@ void MouseDown(game::Game& g, media::Platform& p, int button) {
 }
 
 void MouseWheel(game::Game& g, int notches) {
-  if (g.ReviewShown == kSet) frame::ScrollReview(g, -notches);
+  // No list is longer than a thousand items; the bound keeps -notches sane.
+  constexpr int kMostNotches = 1000;
+  if (g.ReviewShown == kSet) frame::ScrollReview(g, -std::clamp(notches, -kMostNotches, kMostNotches));
 }
 
 void FireBullet(game::Game& g) {
