@@ -148,13 +148,6 @@ Action Quit() {
     o.music = {"stop song", "close song"};
   };
 }
-// Quitting in the middle of a game still adds its idioms to the study record.
-Action QuitCountingTheGame() {
-  return [](Observed& o, const std::string& appPath) {
-    Quit()(o, appPath);
-    o.files = {"data/study.txt"};
-  };
-}
 Action SaveAndQuit() {
   return [](Observed& o, const std::string& appPath) {
     Quit()(o, appPath);
@@ -254,11 +247,11 @@ std::vector<StateRow> Table() {
        TitleSavedDeclined,
        {Quit(), _, StartFromTitle(1), StartFromTitle(2), _, _, MusicOff(), _, _}},
       {"title, negative saved-game cell", TitleNegativeCell, {Quit(), _, _, _, _, _, MusicOff(), _, _}},
-      {"play, no word yet", PlayNoWord, {QuitCountingTheGame(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
+      {"play, no word yet", PlayNoWord, {Quit(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
       {"play, words solved", PlayWithWords, {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
       {"paused", PlayPaused, {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
-      {"save question", SaveQuestion, {_, _, SaveAndQuit(), QuitCountingTheGame(), CloseQuestion(), _, MusicOff(), _, _}},
-      {"dying", Dying, {QuitCountingTheGame(), _, _, _, _, _, MusicOn(), _, _}},
+      {"save question", SaveQuestion, {_, _, SaveAndQuit(), Quit(), CloseQuestion(), _, MusicOff(), _, _}},
+      {"dying", Dying, {Quit(), _, _, _, _, _, MusicOn(), _, _}},
       {"game over", GameOver, {Quit(), _, _, _, _, AskHints(), MusicOn(), _, _}},
       {"game over, after Shift",
        GameOverAsked,

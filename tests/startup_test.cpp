@@ -134,7 +134,7 @@ TEST(QuitWithoutSaving, RestoresTheDisplayAndWritesNoFile) {
   HeadlessGame h;
   h.Start();
   h.p.music.clear();
-  input::QuitWithoutSaving(h.g, h.p);
+  input::QuitWithoutSaving(h.p);
   EXPECT_EQ(h.p.music, (std::vector<std::string>{"stop song", "close song"}));
   EXPECT_TRUE(h.p.displayRestored);
   EXPECT_TRUE(h.p.Ended());

@@ -148,16 +148,28 @@ TEST(StudyRecord, ASavedAndResumedGameCountsEveryDrawOnce) {
   EXPECT_EQ(ReadBytes(StudyPath(next)), FileOf(expected));
 }
 
-TEST(StudyRecord, QuittingInTheMiddleCountsTheRoundInPlay) {
-  HeadlessGame h;
-  h.Start();
-  h.StartPlaying(1);
-  h.Frames(10);
-  Key(h, media::kKeyEsc);  // no word yet: the program ends at once
-  ASSERT_TRUE(h.p.Ended());
-  Figures expected;
-  for (int16_t idiom : h.g.Candidates) expected[idiom] = {1, 0};
-  EXPECT_EQ(ReadBytes(StudyPath(h)), FileOf(expected));
+TEST(StudyRecord, QuittingWithoutSavingWritesNothing) {
+  HeadlessGame early;  // Esc before the first word ends the program at once
+  early.Start();
+  early.StartPlaying(1);
+  early.Frames(10);
+  Key(early, media::kKeyEsc);
+  ASSERT_TRUE(early.p.Ended());
+  EXPECT_TRUE(early.p.files.empty());
+  EXPECT_FALSE(fs::exists(StudyPath(early)));
+
+  HeadlessGame declined;  // N on the save question
+  declined.Start();
+  declined.StartPlaying(1);
+  RoundWatcher watcher(declined.g, 1);
+  AutoplayWatched(declined, watcher, 400);
+  ASSERT_GT(declined.g.WordCount, 0) << "the test needs a solved word for the save question";
+  Key(declined, media::kKeyEsc);
+  ASSERT_EQ(declined.g.SavePrompt, kSet);
+  Key(declined, media::kKeyN);
+  ASSERT_TRUE(declined.p.Ended());
+  EXPECT_TRUE(declined.p.files.empty());
+  EXPECT_FALSE(fs::exists(StudyPath(declined)));
 }
 
 TEST(StudyRecord, QuittingFromTheTitleOrAnEndScreenAddsNothing) {

@@ -11,7 +11,7 @@ void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& e
     case media::InputKind::MouseDown: MouseDown(g, p, event.code); break;
     case media::InputKind::MouseMove: MouseMove(g, event.x); break;
     case media::InputKind::DblClick: DblClick(g, p); break;
-    case media::InputKind::Quit: QuitWithoutSaving(g, p); break;
+    case media::InputKind::Quit: QuitWithoutSaving(p); break;
     case media::InputKind::Wheel: MouseWheel(g, event.code); break;
   }
 }

@@ -45,7 +45,7 @@ void Escape(game::Game& g, media::Platform& p) {
     g.Paused = kSet;
     g.SavePrompt = kSet;
   } else {
-    QuitWithoutSaving(g, p);
+    QuitWithoutSaving(p);
   }
 }
 
@@ -61,7 +61,7 @@ void Answer(game::Game& g, media::Platform& p, bool yes) {
     if (yes)
       SaveForLater(g, p);
     else
-      QuitWithoutSaving(g, p);
+      QuitWithoutSaving(p);
   } else if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kClear) {
     g.HintMode = hintMode;
     g.ModeChosen = kSet;
@@ -144,10 +144,8 @@ void DblClick(game::Game& g, media::Platform& p) {
   if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet) game::StartGame(g, p);
 }
 
-void QuitWithoutSaving(game::Game& g, media::Platform& p) {
-  // A game left in the middle still counts the idioms it showed.
-  save::RecordStudy(g, p, save::GameEnd::Finished);
-  frame::QuitProgram(p);
-}
+// Quitting without saving writes no file: the player chose to keep none of
+// this game, its study figures included.
+void QuitWithoutSaving(media::Platform& p) { frame::QuitProgram(p); }
 
 }  // namespace input

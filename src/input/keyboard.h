@@ -11,8 +11,8 @@ namespace input {
 void KeyDown(game::Game& g, media::Platform& p, int keyCode);
 void DblClick(game::Game& g, media::Platform& p);
 
-// Closes the song, restores the desktop and ends the program at once. A
-// game left in the middle goes into the study record first.
-void QuitWithoutSaving(game::Game& g, media::Platform& p);
+// Closes the song, restores the desktop and ends the program at once,
+// writing no file.
+void QuitWithoutSaving(media::Platform& p);
 
 }  // namespace input

@@ -30,7 +30,7 @@ std::string EncodeStudy(const StudyRecord& record);
 bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error);
 
 enum class GameEnd : uint8_t {
-  Finished,      // game over, game clear, or quitting without saving
+  Finished,      // game over or game clear
   SavedForLater, // saved on the way out: the round in play is counted by the game that continues it
 };
 
