@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"start\ndump Nothing\n", 2, "no variable \"Nothing\""},
                     BadLine{"start\nautoplay\n", 2, "missing frame count"},
                     BadLine{"start\nsong soon\n", 2, "bad song length"},
-                    BadLine{"start\nwrites maybe\n", 2, "\"fail\" or \"ok\""}));
+                    BadLine{"start\nwrites maybe\n", 2, "\"fail-after N\", \"crash-after N\" or \"slow MS\""},
+                    BadLine{"start\nwrites fail-after\n", 2, "missing step count"},
+                    BadLine{"start\nwrites crash-after -1\n", 2, "bad count"},
+                    BadLine{"start\nwrites slow 2 3\n", 2, "unexpected \"3\""}));
 
 }  // namespace

@@ -54,6 +54,17 @@ struct DrawState {
 
 enum class FileStatus : uint8_t { Ok, Missing, Failed };
 
+// One file of a group written together.
+struct FileWrite {
+  std::string path;
+  std::string_view bytes;
+};
+
+// What the start of a run found of a group write that an earlier run could
+// not end: nothing, a write it finished (the first file was already in
+// place) or one it undid (the first file was not, so all stay as they were).
+enum class FileRecovery : uint8_t { NothingLeft, Finished, Undone, Failed };
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -92,11 +103,22 @@ class Platform {
   // on success; `answer` receives the reply of a status query.
   virtual int SendMusic(std::string_view command, std::string* answer) = 0;
 
-  // Files. A read tells a missing file from one that cannot be read; a
-  // write replaces the file whole or leaves the old one untouched. Both put
-  // a message naming the cause into `error` when they fail.
-  virtual FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) = 0;
-  virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) = 0;
+  // Files. A read tells a missing file from one that cannot be read, refuses
+  // anything but a regular file without waiting on it, and reads at most
+  // `limit` bytes and one more, so that a longer file shows as too long.
+  // A write replaces a group of files whole: every file of the group, or
+  // none when a write fails or the program is cut off in the middle, until
+  // the next start calls RecoverFiles with the same paths in the same order
+  // before it reads them. A symbolic link keeps pointing where it pointed
+  // and a file keeps its mode. Failures put a message naming the cause into
+  // `error`.
+  virtual FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) = 0;
+  virtual bool WriteFiles(std::span<const FileWrite> files, std::string& error) = 0;
+  virtual FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) = 0;
+  bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+    const FileWrite one[] = {{path, bytes}};
+    return WriteFiles(one, error);
+  }
 
   // Ending the program is a request the main loop honours at once.
   void EndProgram(int status) {

@@ -342,12 +342,16 @@ int SdlPlatform::SendMusic(std::string_view command, std::string* answer) {
   }
 }
 
-FileStatus SdlPlatform::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-  return ReadWholeFile(path, bytes, error);
+FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
+  return ReadWholeFile(path, limit, bytes, error);
 }
 
-bool SdlPlatform::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
-  return ReplaceFile(path, bytes, error);
+bool SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
+  return ReplaceFiles(files, error);
+}
+
+FileRecovery SdlPlatform::RecoverFiles(std::span<const std::string> paths, std::string& error) {
+  return media::RecoverFiles(paths, error);
 }
 
 }  // namespace media

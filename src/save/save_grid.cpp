@@ -24,6 +24,12 @@ using Grid = game::SaveGridCells;
 
 constexpr int kLetterLines = game::kLetterCount + 1;
 
+// The most data/kiroku.txt holds as the game writes it: twelve letters and
+// a row of three, two bytes each in Shift_JIS, every line ended by CR LF.
+constexpr size_t kLettersFileBytes = game::kLetterCount * (2 + 2) + (3 * 2 + 2);
+// The best score's cell, (1, 0), ends here.
+constexpr size_t kHighScoreEnd = (1 * game::kSaveFields + 1) * 2;
+
 int16_t AsCell(game::Flag flag) { return flag != 0 ? 1 : 0; }
 int16_t AsExactCell(game::Flag flag) { return flag == kSet ? 1 : 0; }
 
@@ -86,17 +92,75 @@ std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
 
 void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
 
+std::string SizeProblem(size_t fileBytes) {
+  const std::string valid = std::to_string(kSaveGridBytes);
+  if (fileBytes > kSaveGridBytes) return "data/record2.dat is longer than " + valid + " bytes";
+  return "data/record2.dat is " + std::to_string(fileBytes) + " bytes long, not " + valid;
+}
+
+// Every path of the saved files comes from here.
 std::string FilePath(const game::Game& g, const char* name) { return g.AppPath + name; }
+std::string GridPath(const game::Game& g) { return FilePath(g, game::kSaveGridFile); }
+std::string LettersPath(const game::Game& g) { return FilePath(g, game::kLettersFile); }
 
 // The letters file, read and decoded; false with a reason when unusable.
 bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, std::string& reason) {
   std::string bytes;
-  switch (p.ReadFile(FilePath(g, game::kLettersFile), bytes, reason)) {
+  switch (p.ReadFile(LettersPath(g), kLettersFileBytes, bytes, reason)) {
     case media::FileStatus::Missing: reason = "data/kiroku.txt is missing"; return false;
     case media::FileStatus::Failed: return false;
-    case media::FileStatus::Ok: return DecodeLettersFile(bytes, saved, reason);
+    case media::FileStatus::Ok: break;
   }
-  return false;
+  if (bytes.size() > kLettersFileBytes) {
+    reason = "data/kiroku.txt is longer than " + std::to_string(kLettersFileBytes) + " bytes";
+    return false;
+  }
+  return DecodeLettersFile(bytes, saved, reason);
+}
+
+// A save that an earlier run could not end is finished or undone before
+// anything is read, so the two files always belong together.
+void RecoverSavedFiles(const game::Game& g, media::Platform& p) {
+  const std::string paths[] = {GridPath(g), LettersPath(g)};
+  std::string error;
+  switch (p.RecoverFiles(paths, error)) {
+    case media::FileRecovery::NothingLeft: break;
+    case media::FileRecovery::Finished: Warn("the last save was cut short after its record; it is now complete"); break;
+    case media::FileRecovery::Undone: Warn("the last save was cut short; the files from before it are kept"); break;
+    case media::FileRecovery::Failed: Warn(error + "; the last save was cut short and cannot be ended"); break;
+  }
+}
+
+// The grid as read: the best score whenever the file holds a usable one,
+// the saved game only when the whole file can be continued.
+void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
+  g.SaveGrid = DecodeSaveGrid(bytes);
+  const bool hasBest = bytes.size() >= kHighScoreEnd && g.SaveGrid[1][0] >= 0;
+  if (hasBest) g.HighScore = g.SaveGrid[1][0];
+  const std::string fallBack = "starting with the best score " + std::to_string(kDefaultHighScore);
+  if (bytes.size() != kSaveGridBytes) {
+    Warn(SizeProblem(bytes.size()) + "; " + (hasBest ? "only its best score is used" : fallBack));
+    g.SaveGrid[0][0] = 0;
+    return;
+  }
+  if (!hasBest) Warn("data/record2.dat holds no usable best score; " + fallBack);
+  if (g.SaveGrid[0][0] == 0) return;
+  SavedLetters saved;
+  std::string reason = CheckSavedGame(g.SaveGrid, bytes.size(), nullptr);
+  if (reason.empty() && ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, bytes.size(), &saved);
+  if (reason.empty()) return;
+  Warn("the saved game cannot be continued (" + reason + "); it is not offered");
+  g.SaveGrid[0][0] = 0;
+}
+
+// Both files of a saved game, or neither.
+bool WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
+  const SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
+  const std::string letters = EncodeLettersFile(saved, error);
+  if (letters.empty()) return false;
+  const std::string grid = EncodeSaveGrid(g.SaveGrid);
+  const media::FileWrite files[] = {{GridPath(g), grid}, {LettersPath(g), letters}};
+  return p.WriteFiles(files, error);
 }
 
 void StoreSavedGame(game::Game& g) {
@@ -242,41 +306,30 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
 }
 
 std::string CheckSavedGame(const Grid& grid, size_t fileBytes, const SavedLetters* letters) {
-  if (fileBytes != kSaveGridBytes)
-    return "data/record2.dat is " + std::to_string(fileBytes) + " bytes long, not " + std::to_string(kSaveGridBytes);
-  std::string reason = CheckCounters(grid);
-  if (reason.empty()) reason = CheckDrawPool(grid);
-  if (reason.empty() && letters != nullptr) reason = CheckLetters(grid, *letters);
-  return reason;
+  if (fileBytes != kSaveGridBytes) return SizeProblem(fileBytes);
+  for (auto check : {CheckCounters, CheckDrawPool}) {
+    std::string reason = check(grid);
+    if (!reason.empty()) return reason;
+  }
+  return letters != nullptr ? CheckLetters(grid, *letters) : std::string();
 }
 
 void ReadSaveGrid(game::Game& g, media::Platform& p) {
   g.HighScore = kDefaultHighScore;
+  RecoverSavedFiles(g, p);
   std::string bytes, error;
-  const media::FileStatus status = p.ReadFile(FilePath(g, game::kSaveGridFile), bytes, error);
-  if (status == media::FileStatus::Missing) return;
-  if (status == media::FileStatus::Failed) {
-    Warn(error + "; starting with the best score " + std::to_string(kDefaultHighScore));
-    return;
+  switch (p.ReadFile(GridPath(g), kSaveGridBytes, bytes, error)) {
+    case media::FileStatus::Missing: break;
+    case media::FileStatus::Failed:
+      Warn(error + "; starting with the best score " + std::to_string(kDefaultHighScore));
+      break;
+    case media::FileStatus::Ok: TakeSaveGrid(g, p, bytes); break;
   }
-  g.SaveGrid = DecodeSaveGrid(bytes);
-  constexpr size_t kHighScoreEnd = (1 * game::kSaveFields + 1) * 2;
-  if (bytes.size() >= kHighScoreEnd && g.SaveGrid[1][0] >= 0)
-    g.HighScore = g.SaveGrid[1][0];
-  else
-    Warn("data/record2.dat holds no usable best score; starting with " + std::to_string(kDefaultHighScore));
-  if (g.SaveGrid[0][0] == 0) return;
-  SavedLetters saved;
-  std::string reason = CheckSavedGame(g.SaveGrid, bytes.size(), nullptr);
-  if (reason.empty() && ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, bytes.size(), &saved);
-  if (reason.empty()) return;
-  Warn("the saved game cannot be continued (" + reason + "); it is not offered");
-  g.SaveGrid[0][0] = 0;
 }
 
 bool WriteSaveGrid(game::Game& g, media::Platform& p) {
   std::string error;
-  if (p.WriteFile(FilePath(g, game::kSaveGridFile), EncodeSaveGrid(g.SaveGrid), error)) return true;
+  if (p.WriteFile(GridPath(g), EncodeSaveGrid(g.SaveGrid), error)) return true;
   Warn(error);
   return false;
 }
@@ -286,15 +339,9 @@ void SaveAndQuit(game::Game& g, media::Platform& p) {
   // and the file already holds its result (a record included).
   if (g.ClearShown == kSet) return frame::QuitProgram(p);
   StoreSavedGame(g);
-  if (!WriteSaveGrid(g, p)) return;
-  SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
   std::string error;
-  const std::string letters = EncodeLettersFile(saved, error);
-  if (letters.empty() || !p.WriteFile(FilePath(g, game::kLettersFile), letters, error)) {
-    Warn(error + "; the game was not saved");
-    return;
-  }
-  frame::QuitProgram(p);
+  if (WriteSavedGame(g, p, error)) return frame::QuitProgram(p);
+  Warn(error + "; the game was not saved");
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {
