@@ -321,13 +321,20 @@ void ReadSaveGrid(game::Game& g, media::Platform& p) {
   switch (p.ReadFile(GridPath(g), kSaveGridBytes, bytes, error)) {
     case media::FileStatus::Missing: break;
     case media::FileStatus::Failed:
-      Warn(error + "; starting with the best score " + std::to_string(kDefaultHighScore));
+      // Whatever it holds (a better best score, a saved game) must not be
+      // written over by a game that could not see it.
+      Warn(error + "; starting with the best score " + std::to_string(kDefaultHighScore) +
+           ", and nothing is saved to it in this run");
+      g.RecordUnreadable = true;
       break;
     case media::FileStatus::Ok: TakeSaveGrid(g, p, bytes); break;
   }
+  // A game clear writes the grid back: with the best score the player saw.
+  g.SaveGrid[1][0] = NarrowScore(g.HighScore);
 }
 
 bool WriteSaveGrid(game::Game& g, media::Platform& p) {
+  if (g.RecordUnreadable) return false;
   std::string error;
   if (p.WriteFile(GridPath(g), EncodeSaveGrid(g.SaveGrid), error)) return true;
   Warn(error);
@@ -338,10 +345,16 @@ void SaveAndQuit(game::Game& g, media::Platform& p) {
   // A game cleared while the question was up has nothing left to continue,
   // and the file already holds its result (a record included).
   if (g.ClearShown == kSet) return frame::QuitProgram(p);
+  // Otherwise the question stays up when saving fails, and says so.
+  if (g.RecordUnreadable) {
+    g.SaveFailed = true;  // start-up has told why on standard error
+    return;
+  }
   StoreSavedGame(g);
   std::string error;
   if (WriteSavedGame(g, p, error)) return frame::QuitProgram(p);
   Warn(error + "; the game was not saved");
+  g.SaveFailed = true;
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {

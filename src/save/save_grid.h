@@ -35,13 +35,16 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
 std::string CheckSavedGame(const game::SaveGridCells& grid, size_t fileBytes, const SavedLetters* letters);
 
 // Start-up: a save an earlier run left half done is finished or undone;
-// then the grid, the best score, and whether a usable game is saved.
+// then the grid, the best score, and whether a usable game is saved. A file
+// that is there but cannot be read is told once on standard error and is
+// not written in this run.
 void ReadSaveGrid(game::Game& g, media::Platform& p);
 // The grid alone (a game clear); false when it was not written.
 bool WriteSaveGrid(game::Game& g, media::Platform& p);
 
 // Y on the save question: both files or neither, then the end of the
-// program. When they cannot be written the program stays on the question.
+// program. When they cannot be written the program stays on the question,
+// which then says so.
 void SaveAndQuit(game::Game& g, media::Platform& p);
 
 // Y on the title: the saved game comes back and play goes on.
