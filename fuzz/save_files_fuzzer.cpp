@@ -1,8 +1,10 @@
-// libFuzzer target: arbitrary bytes as the saved game and its letters file.
+// libFuzzer target: arbitrary bytes as the saved game and its letters file;
+// a crash, or a saved game the game wrote and then refuses, is a finding.
 // Built and run by scripts/fuzz.
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,8 @@ std::string AppDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sim::ExerciseSaveFiles(data, size, AppDir());
-  return 0;
+  const std::string problem = sim::ExerciseSaveFiles(data, size, AppDir());
+  if (problem.empty()) return 0;
+  std::fprintf(stderr, "yojishot fuzz: %s\n", problem.c_str());
+  std::abort();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -30,6 +31,34 @@ constexpr size_t kLettersFileBytes = game::kLetterCount * (2 + 2) + (3 * 2 + 2);
 // The best score's cell, (1, 0), ends here.
 constexpr size_t kHighScoreEnd = (1 * game::kSaveFields + 1) * 2;
 
+// Where a letter can be in a game, worked out from the rules, so that every
+// file the game writes is read back and nothing else is.
+//  - Scrolling (not caught): in its row, y 5 for letters 0-5 and 40 for 6-11,
+//    at the round's speed of 3 to 6 either way. Moving right it starts as far
+//    out as x -660 and wraps from beyond 640 to -80; moving left it starts as
+//    far out as 1300 and wraps from below -50 to 660.
+//  - Caught (flying, placed, or removed with its row or by a cancel): the
+//    bullet that hits it leaves the cannon (x 0..590) at x + 20, so the block
+//    is at x -30..620, and it flies with the step (slot - x) / 20, rounded
+//    down, towards a slot at 420..570: -10..30. It falls from y 5 or 40 and
+//    never lies lower than the lowest row, 440. It wraps as a scrolling
+//    block does, so a step to the right keeps it in -80..640, a step to the
+//    left in -50..660; a step of 0 means it was hit at most 19 pixels left
+//    of its slot, or placed there: 401..570.
+// A resumed block's fall is not saved (its DY comes back 0): a caught block
+// may drift sideways for the rest of the round, within the same bounds.
+constexpr int kScrollRowY[2] = {5, 40};
+constexpr int kSlowestScroll = 3, kFastestScroll = 6;
+constexpr int kFarthestLeft = -660, kFarthestRight = 1300;
+constexpr int kWrapRight = 640, kWrapLeft = -50;      // the edges a block wraps beyond
+constexpr int kReenterLeft = -80, kReenterRight = 660;  // where it comes back in
+constexpr int kCaughtTop = 5, kCaughtBottom = 440;
+constexpr int kStepLeftMost = -10, kStepRightMost = 30;
+constexpr int kStillLeftMost = 401, kStillRightMost = 570;
+// A gold block standing in the row when the row is judged pays at the slot
+// (x - 420) / 50 + 1 of wherever it stands: -9 (x -80) up to 6 (x 660).
+constexpr int kLowestGoldSlot = -9, kHighestGoldSlot = 6;
+
 int16_t AsCell(game::Flag flag) { return flag != 0 ? 1 : 0; }
 int16_t AsExactCell(game::Flag flag) { return flag == kSet ? 1 : 0; }
 
@@ -42,10 +71,13 @@ std::string CheckCounters(const Grid& grid) {
   const int words = grid[0][2];
   if (grid[0][0] < 0) return Describe("its score is negative:", grid[0][0]);
   if (!InRange(grid[0][1], 1, 20)) return Describe("its energy is out of range:", grid[0][1]);
-  if (!InRange(words, 1, game::kAnswerRows - 1)) return Describe("its count of solved rows is out of range:", words);
+  // All 204 rows solved: saved in the one frame before the game clear, which
+  // the resumed game then shows.
+  if (!InRange(words, 1, game::kAnswerRows)) return Describe("its count of solved rows is out of range:", words);
   for (int r = 0; r < words; ++r) {
     if (!IsIdiomIndex(grid[r][3])) return Describe("a solved row names no idiom:", grid[r][3]);
-    if (!InRange(grid[r][4], 0, 4)) return Describe("a gold slot is out of range:", grid[r][4]);
+    if (!InRange(grid[r][4], kLowestGoldSlot, kHighestGoldSlot))
+      return Describe("a gold slot is out of range:", grid[r][4]);
   }
   if (!InRange(grid[0][10], 0, 3)) return Describe("its count of words this round is out of range:", grid[0][10]);
   if (!InRange(grid[0][16], 420, 570) || grid[0][16] % 50 != 20) return Describe("its answer slot is invalid:", grid[0][16]);
@@ -68,6 +100,46 @@ std::string CheckDrawPool(const Grid& grid) {
     if (!IsIdiomIndex(grid[r][8])) return Describe("a candidate names no idiom:", grid[r][8]);
   if (grid[0][8] == grid[1][8] || grid[0][8] == grid[2][8] || grid[1][8] == grid[2][8])
     return "its candidates repeat an idiom";
+  return {};
+}
+
+bool ScrollingLetterFits(int r, int x, int y, int dx) {
+  if (y != kScrollRowY[r / 6] || !InRange(std::abs(dx), kSlowestScroll, kFastestScroll)) return false;
+  return dx > 0 ? InRange(x, kFarthestLeft, kWrapRight) : InRange(x, kWrapLeft, kFarthestRight);
+}
+
+bool CaughtLetterFits(int x, int y, int dx) {
+  if (!InRange(y, kCaughtTop, kCaughtBottom) || !InRange(dx, kStepLeftMost, kStepRightMost)) return false;
+  if (dx > 0) return InRange(x, kReenterLeft, kWrapRight);
+  if (dx < 0) return InRange(x, kWrapLeft, kReenterRight);
+  return InRange(x, kStillLeftMost, kStillRightMost);
+}
+
+std::string CheckLetterPlaces(const Grid& grid) {
+  for (int r = 0; r < game::kLetterCount; ++r) {
+    const int x = grid[r][11], y = grid[r][12], dx = grid[r][13], active = grid[r][14], caught = grid[r][15];
+    if (!InRange(active, 0, 1) || !InRange(caught, 0, 1))
+      return Describe("the flags of a letter are not 0 or 1: letter", r);
+    // Only a caught block ever leaves play.
+    const bool fits = caught == 1 ? CaughtLetterFits(x, y, dx) : active == 1 && ScrollingLetterFits(r, x, y, dx);
+    if (!fits)
+      return "letter " + std::to_string(r) + " is where no game puts it: x " + std::to_string(x) + ", y " +
+             std::to_string(y) + ", step " + std::to_string(dx);
+  }
+  return {};
+}
+
+// Each correct row takes at least four blocks out of play, and no round
+// gives more than three; so the rows so far fit the rounds drawn, and the
+// rest of the game cannot solve more than 204.
+std::string CheckProgress(const Grid& grid) {
+  const int words = grid[0][2], roundWords = grid[0][10], cycles = grid[0][5], draws = grid[0][6];
+  int gone = 0;
+  for (int r = 0; r < game::kLetterCount; ++r)
+    if (grid[r][14] == 0) ++gone;
+  if (gone < 4 * roundWords) return "its words this round outnumber the letters it used";
+  const int drawnSoFar = cycles == 0 ? draws : cycles == 1 ? game::kIdiomCount + draws : 2 * game::kIdiomCount;
+  if (words > drawnSoFar - game::kCandidateCount + roundWords) return "its solved rows outnumber its rounds";
   return {};
 }
 
@@ -232,7 +304,7 @@ void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedLetters& sav
   }
   for (int r = 0; r < game::kIdiomCount; ++r) g.Solved[r] = game::ToFlag(s[r][18] != 0);
   g.LetterText = saved.letters;
-  g.Answers[g.WordCount] = saved.row;
+  if (g.WordCount < game::kAnswerRows) g.Answers[g.WordCount] = saved.row;
 }
 
 }  // namespace
@@ -307,7 +379,7 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
 
 std::string CheckSavedGame(const Grid& grid, size_t fileBytes, const SavedLetters* letters) {
   if (fileBytes != kSaveGridBytes) return SizeProblem(fileBytes);
-  for (auto check : {CheckCounters, CheckDrawPool}) {
+  for (auto check : {CheckCounters, CheckDrawPool, CheckLetterPlaces, CheckProgress}) {
     std::string reason = check(grid);
     if (!reason.empty()) return reason;
   }
