@@ -102,6 +102,13 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::OpenDisplay() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
+  // Without a screen SDL falls back on a driver that shows nothing; the game
+  // would run unseen, unless the user chose that driver on purpose.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string_view chosen = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && chosen.empty())
+    throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY leads to a screen (SDL found only its \"" +
+                        std::string(driver) + "\" driver, which shows nothing)");
   window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
                              kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
