@@ -33,7 +33,7 @@ const char* KindOf(mode_t mode) {
 }
 
 std::string NotAFile(const std::string& path, mode_t mode) {
-  return path + " is " + KindOf(mode) + ", not a file";
+  return path + ": it is " + KindOf(mode) + ", not a file";
 }
 
 // One file of a group on its way to the disk.
