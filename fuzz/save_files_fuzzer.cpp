@@ -13,9 +13,14 @@
 
 namespace {
 
+// In memory where the system has a folder for it: every input saves the
+// game, and syncing a real disk each time would slow the fuzzer tenfold.
 std::string AppDir() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yojishot-fuzz-XXXXXX").string();
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "yojishot-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return pattern + "/";
   }();
