@@ -55,9 +55,6 @@ constexpr int kReenterLeft = -80, kReenterRight = 660;  // where it comes back i
 constexpr int kCaughtTop = 5, kCaughtBottom = 440;
 constexpr int kStepLeftMost = -10, kStepRightMost = 30;
 constexpr int kStillLeftMost = 401, kStillRightMost = 570;
-// A gold block standing in the row when the row is judged pays at the slot
-// (x - 420) / 50 + 1 of wherever it stands: -9 (x -80) up to 6 (x 660).
-constexpr int kLowestGoldSlot = -9, kHighestGoldSlot = 6;
 
 int16_t AsCell(game::Flag flag) { return flag != 0 ? 1 : 0; }
 int16_t AsExactCell(game::Flag flag) { return flag == kSet ? 1 : 0; }

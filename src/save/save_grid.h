@@ -13,6 +13,12 @@ namespace save {
 inline constexpr size_t kSaveGridBytes = game::kSaveRows * game::kSaveFields * 2;  // 7752
 inline constexpr int32_t kDefaultHighScore = 10000;
 
+// A gold block standing in the answer row when the row is judged pays at
+// the slot (x - 420) / 50 + 1 of wherever it stands. A resumed flying block
+// drifts along its row (its fall is not saved), anywhere from x -80 to 660,
+// so a game reaches every slot from -9 to 6; the stack shows 1..4.
+inline constexpr int16_t kLowestGoldSlot = -9, kHighestGoldSlot = 6;
+
 // A score as its 16-bit cell holds it: values beyond the cell's range are
 // stored as the nearest value that fits instead of wrapping.
 int16_t NarrowScore(int32_t score);
