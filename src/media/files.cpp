@@ -90,7 +90,7 @@ bool SyncFolder(const std::string& folder, const FileStepHook& hook, std::string
   const bool ok = Step(hook, FileStep::SyncFolder, folder, [&] {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    // Some file systems cannot sync a folder; their renames are safe as they are.
+    // Some file systems cannot sync a folder at all; nothing more can be done there.
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     const int err = errno;
     ::close(fd);
