@@ -19,7 +19,7 @@ TEST(SaveFilesFuzzRegression, EveryKeptInputRunsCleanly) {
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     testing_support::TempDir app;
     SCOPED_TRACE(entry.path().filename().string());
-    sim::ExerciseSaveFiles(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), app.path);
+    EXPECT_EQ(sim::ExerciseSaveFiles(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), app.path), "");
     ++replayed;
   }
   EXPECT_GT(replayed, 0);

@@ -536,6 +536,94 @@ TEST(SaveRoundTripSim, SavedInOneRunResumedInTheNext) {
 }
 
 // ---------------------------------------------------------------------------
+// Every saved game the game writes is offered again
+
+// The gold letter was flying when the game was saved, standing exactly at
+// the answer row. It comes back without its fall and drifts along the row;
+// when another letter completes the row, the gold award's slot is wherever
+// it stands, far left of the stack. That game saves and resumes again.
+TEST(SaveDriftingGold, AGoldSlotLeftOfTheStackIsSavedAndResumed) {
+  HeadlessGame h;
+  std::string grid = FixtureGrid();
+  const int16_t gold[] = {100, 320, -5, 1, 1};  // X, Y = RowY, DX, Active, Caught
+  for (int f = 0; f < 5; ++f) SetSavedCell(grid, 6, 11 + f, gold[f]);
+  PutSavedGame(h, grid, FixtureLetters());
+  h.Start();
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  ASSERT_EQ(h.g.TitleShown, kClear);
+  ASSERT_EQ(h.g.Letters[6].DY, 0);
+  // 味, 津 and 々 arrive in this order, one frame apart: 興味津々.
+  for (const auto& [letter, y] : {std::pair{8, 300}, {5, 280}, {9, 260}}) {
+    game::Actor& l = h.g.Letters[letter];
+    l.Caught = kSet;
+    l.DX = 0;
+    l.Y = static_cast<int16_t>(y);
+    l.DY = 30;
+  }
+  h.Frames(3);
+  ASSERT_EQ(h.g.WordCount, 5);
+  EXPECT_EQ(h.g.GoldPos[4], -6) << "the gold letter stood at x 85";
+  EXPECT_EQ(h.g.Score, 650 + 500);
+  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  ASSERT_TRUE(h.p.Ended());
+
+  HeadlessGame next;
+  PutSavedGame(next, ReadBytes(GridPath(h)), ReadBytes(LettersPath(h)));
+  testing::internal::CaptureStderr();
+  next.Start();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(next.g.SaveGrid[0][0], 1150);
+  input::KeyDown(next.g, next.p, media::kKeyY);
+  EXPECT_EQ(next.g.TitleShown, kClear);
+  EXPECT_EQ(next.g.GoldPos[4], -6);
+  next.Frames(2);
+  EXPECT_FALSE(next.p.Ended());
+}
+
+// The frame after the last row of the game was solved: every row, both
+// passes drawn, every letter gone with its row.
+void SolveEveryRow(game::Game& g) {
+  g.WordCount = game::kAnswerRows;
+  for (int r = 0; r < game::kAnswerRows; ++r) {
+    g.AnswerIdiom[r] = static_cast<int16_t>(r % game::kIdiomCount);
+    g.Answers[r] = g.Idiom[g.AnswerIdiom[r]];
+  }
+  g.Drawn.fill(kClear);
+  g.CycleCount = 2;
+  g.DrawCount = 102;
+  g.RoundWords = 3;
+  g.SlotX = 420;
+  g.RowY = 140;
+  for (game::Actor& letter : g.Letters) letter = {420, 140, 0, 0, kClear, kSet};
+}
+
+// Esc and Y in the one frame between the last solved row and the game clear
+// save a game with every row solved; it resumes straight into the clear.
+TEST(SaveAllRowsSolved, ResumesIntoTheGameClear) {
+  HeadlessGame h;
+  PutSavedGame(h);
+  h.Start();
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  game::Game& g = h.g;
+  SolveEveryRow(g);
+  input::KeyDown(g, h.p, media::kKeyEsc);
+  input::KeyDown(g, h.p, media::kKeyY);
+  ASSERT_TRUE(h.p.Ended());
+
+  HeadlessGame next;
+  PutSavedGame(next, ReadBytes(GridPath(h)), ReadBytes(LettersPath(h)));
+  next.Start();
+  ASSERT_GT(next.g.SaveGrid[0][0], 0);
+  input::KeyDown(next.g, next.p, media::kKeyY);
+  ASSERT_EQ(next.g.TitleShown, kClear);
+  EXPECT_EQ(next.g.WordCount, game::kAnswerRows);
+  next.Frames(1);
+  EXPECT_EQ(next.g.ClearShown, kSet);
+  EXPECT_EQ(SavedCell(ReadBytes(GridPath(next)), 0, 0), 0);
+}
+
+// ---------------------------------------------------------------------------
 // Files that cannot be used
 
 struct SaveFiles {
@@ -566,7 +654,7 @@ std::function<void(SaveFiles&)> LetterLines(std::function<void(std::vector<std::
 const DamagedCase kDamaged[] = {
     {"negative score cell", WithCell(0, 0, -5), 15000, "negative"},
     {"no solved row", WithCell(0, 2, 0), 15000, "solved rows"},
-    {"204 solved rows", WithCell(0, 2, 204), 15000, "solved rows"},
+    {"205 solved rows", WithCell(0, 2, 205), 15000, "solved rows"},
     {"500 solved rows", WithCell(0, 2, 500), 15000, "solved rows"},
     {"solved row names idiom 102", WithCell(2, 3, 102), 15000, "names no idiom"},
     {"solved row names idiom -1", WithCell(0, 3, -1), 15000, "names no idiom"},
@@ -577,6 +665,25 @@ const DamagedCase kDamaged[] = {
     {"candidate -3", WithCell(2, 8, -3), 15000, "candidate"},
     {"hint names idiom 300", WithCell(1, 17, 300), 15000, "hint"},
     {"energy 0", WithCell(0, 1, 0), 15000, "energy"},
+    {"gold slot 7", WithCell(1, 4, 7), 15000, "gold slot"},
+    {"gold slot -10", WithCell(1, 4, -10), 15000, "gold slot"},
+    {"a letter flag of 2", WithCell(0, 14, 2), 15000, "flags of a letter"},
+    {"a scrolling letter off its row", WithCell(0, 12, 40), 15000, "letter 0 is where"},
+    {"a scrolling letter standing still", WithCell(3, 13, 0), 15000, "letter 3 is where"},
+    {"a scrolling letter faster than any round", WithCell(3, 13, -7), 15000, "letter 3 is where"},
+    {"a scrolling letter beyond its wrap", WithCell(5, 11, -51), 15000, "letter 5 is where"},
+    {"a flying letter beyond its wrap", WithCell(8, 11, 641), 15000, "letter 8 is where"},
+    {"a flying letter below the lowest row", WithCell(8, 12, 441), 15000, "letter 8 is where"},
+    {"a flying letter with a step no hit gives", WithCell(8, 13, 31), 15000, "letter 8 is where"},
+    {"a standing letter left of every slot", WithCell(2, 11, 400), 15000, "letter 2 is where"},
+    {"a removed letter that was never caught", WithCell(1, 15, 0), 15000, "letter 1 is where"},
+    {"more words this round than letters used", WithCell(0, 10, 2), 15000, "words this round"},
+    {"more solved rows than rounds drawn",
+     [](SaveFiles& f) {
+       SetSavedCell(*f.grid, 0, 2, 11);
+       SetSavedCell(*f.grid, 1, 16, 140);
+     },
+     15000, "outnumber its rounds"},
     {"answer slot 433", WithCell(0, 16, 433), 15000, "slot"},
     {"answer row off its solved rows", WithCell(1, 16, 440), 15000, "answer row"},
     {"kiroku.txt missing", [](SaveFiles& f) { f.letters.reset(); }, 15000, "kiroku.txt is missing"},
@@ -732,17 +839,8 @@ TEST(SaveAtTheEnd, YesAfterTheGameWasClearedUnderTheQuestionKeepsTheRecord) {
   h.Start();
   input::KeyDown(h.g, h.p, media::kKeyY);
   game::Game& g = h.g;
-  g.WordCount = game::kAnswerRows;
-  for (int r = 0; r < game::kAnswerRows; ++r) {
-    g.AnswerIdiom[r] = static_cast<int16_t>(r % game::kIdiomCount);
-    g.Answers[r] = g.Idiom[g.AnswerIdiom[r]];
-  }
-  g.CycleCount = 2;
-  g.DrawCount = 102;
-  g.SlotX = 420;
-  g.RowY = 140;
+  SolveEveryRow(g);
   g.Score = g.HighScore + 500;
-  for (game::Actor& letter : g.Letters) letter.Active = kClear;
   input::KeyDown(g, h.p, media::kKeyEsc);
   ASSERT_EQ(g.SavePrompt, kSet);
   h.Frames(1);  // the game is cleared under the question
@@ -783,8 +881,8 @@ TEST(SaveLifetime, GameOverAfterResumingLeavesTheSavedGameForTheNextStart) {
   EXPECT_EQ(h.g.Dying, kClear);
   input::KeyDown(h.g, h.p, media::kKeyEsc);  // no word yet: quits
   ASSERT_TRUE(h.p.Ended());
-  // Only the study record: at the game over, and on quitting the next game.
-  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt", "data/study.txt"}));
+  // Only the study record, at the game over; quitting writes nothing.
+  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt"}));
   EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
 }
 

@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(Files, RealProgramMissingFile,
                            return fs::path(info.param.file).stem().string();
                          });
 
+// Without a screen SDL would fall back on a driver that shows nothing, and
+// the game would run unseen; a driver chosen on purpose (as these tests do
+// with SDL_VIDEODRIVER=dummy) is taken as it is.
+TEST(RealProgramStartUp, WithoutADisplayItSaysSoAndEnds) {
+  const ProgramRun run = RunRealProgram(BuildDir(), "SDL_VIDEODRIVER= DISPLAY= WAYLAND_DISPLAY=", 20);
+  EXPECT_EQ(run.status, 1);
+  // The Wayland library may add a line of its own while SDL looks for a screen.
+  std::vector<std::string> ours;
+  for (const std::string& line : run.errorLines)
+    if (line.starts_with("yojishot: ")) ours.push_back(line);
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_TRUE(ours[0].starts_with("yojishot: no display")) << ours[0];
+}
+
 TEST(RealProgramStartUp, WithoutItsMusicTheGameRunsOnInSilence) {
   ProgramCopy copy;
   fs::remove(copy.dir.path + "data/bgm2.mid");

@@ -305,22 +305,22 @@ std::vector<Damage> Damages() {
       {"oversized", [](const std::string& p) { WriteBytes(p, Oversized()); },
        [](const std::string& k) { return fs::file_size(k) > save::kStudyFileLimit; }, "longer than 65536 bytes"},
       {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
-       [](const std::string& k) { return fs::is_directory(k + "/inside"); }, "not a regular file"},
+       [](const std::string& k) { return fs::is_directory(k + "/inside"); }, "not a file"},
       {"a named pipe", [](const std::string& p) {
          fs::create_directories(fs::path(p).parent_path());
          ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
        },
-       [](const std::string& k) { return fs::is_fifo(fs::symlink_status(k)); }, "not a regular file"},
+       [](const std::string& k) { return fs::is_fifo(fs::symlink_status(k)); }, "not a file"},
       {"a link to a device", [](const std::string& p) {
          fs::create_directories(fs::path(p).parent_path());
          fs::create_symlink("/dev/zero", p);
        },
-       [](const std::string& k) { return fs::is_symlink(fs::symlink_status(k)); }, "not a regular file"},
+       [](const std::string& k) { return fs::is_symlink(fs::symlink_status(k)); }, "not a file"},
       {"a link that loops", [](const std::string& p) {
          fs::create_directories(fs::path(p).parent_path());
          fs::create_symlink("study.txt", p);
        },
-       [](const std::string& k) { return fs::is_symlink(fs::symlink_status(k)); }, "cannot open"},
+       [](const std::string& k) { return fs::is_symlink(fs::symlink_status(k)); }, "cannot read"},
   };
 }
 

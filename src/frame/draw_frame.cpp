@@ -30,7 +30,7 @@ void GameBranch(game::Game& g, media::Platform& p) {
   game::DrawBlasts(g, p);
   if (g.SavePrompt == kClear && g.Paused == kSet) DrawPauseLabel(p);
   DrawEndOverlays(g, p);
-  if (g.SavePrompt == kSet) DrawSavePrompt(p);
+  if (g.SavePrompt == kSet) DrawSavePrompt(p, g.SaveFailed);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ void DrawPauseLabel(media::Platform& p) {
   media::DrawText(p, 200, 200, "一時停止");
 }
 
-void DrawSavePrompt(media::Platform& p) {
+void DrawSavePrompt(media::Platform& p, bool saveFailed) {
   Style(p, 20, kNavy);
   media::DrawText(p, 140, 250, "ゲームを保存しますか？");
   media::DrawText(p, 140, 280, "（以前のデータに上書きされます。）");
@@ -139,6 +139,10 @@ void DrawSavePrompt(media::Platform& p) {
   media::SetFont(p);
   media::SetForeColor(p, kBlack);
   media::DrawText(p, 30, 320, "はい・・Ｙキー,いいえ・・Ｎキー,キャンセル・・Ｃキー");
+  if (!saveFailed) return;
+  // Under the keys, so that nobody answers N believing the game was saved.
+  Style(p, 20, kNavy);
+  media::DrawText(p, 140, 355, "保存できませんでした。");
 }
 
 std::string PadNumber(int32_t n) {

@@ -14,7 +14,8 @@ void DrawAnswerStack(game::Game& g, media::Platform& p);
 void DrawHud(const game::Game& g, media::Platform& p);
 void DrawCannon(const game::Game& g, media::Platform& p);
 void DrawPauseLabel(media::Platform& p);
-void DrawSavePrompt(media::Platform& p);
+// With `saveFailed` one more line says that Y could not save the game.
+void DrawSavePrompt(media::Platform& p, bool saveFailed = false);
 
 // Str(n) right-aligned in 7 characters for 0..999999; empty from 1000000.
 std::string PadNumber(int32_t n);

@@ -11,6 +11,7 @@
 #include "media/draw.h"
 #include "media/music.h"
 #include "save/save_grid.h"
+#include "save/study.h"
 
 namespace frame {
 
@@ -52,6 +53,7 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   g.AppPath = game::MakeAppPath(p.ProgramFolder());
   LoadEffects(g, p);
   save::ReadSaveGrid(g, p);
+  save::RecoverStudy(g, p);
   g.MusicOn = game::kSet;
   media::PlayMusic(p, true, g.AppPath + game::kGameMusic);
   g.MusicTick = game::AsTick(p.Now());

@@ -112,6 +112,11 @@ struct Game {
   // Other.
   std::string AppPath;  // the program's folder, ending in one '/'
   SaveGridCells SaveGrid{};
+  // The saved files in this run: record2.dat was there but could not be
+  // read, so nothing is written over it; the last Y on the save question
+  // could not save.
+  bool RecordUnreadable = false;
+  bool SaveFailed = false;
   media::Rect ClipRect;
   int16_t ClipX = 0;
   int16_t ClipY = 0;

@@ -82,6 +82,7 @@ void CloseSavePrompt(game::Game& g, media::Platform& p) {
   if (g.SavePrompt != kSet) return;
   g.SavePrompt = kClear;
   g.Paused = kClear;
+  g.SaveFailed = false;
   media::SetFontBold(p, false);
 }
 

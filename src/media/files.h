@@ -1,6 +1,21 @@
-// Whole-file reads and writes on the local disk, shared by both back ends.
+// Files on the local disk, shared by both back ends: bounded reads that never
+// wait on a pipe or a device, and writes that replace a group of files whole.
+//
+// A group write puts each file's new bytes into a temporary file beside it
+// (its name followed by ".new"), first file first, and flushes each to the
+// disk with its folder. Renaming the first temporary file over its target is
+// the commit; the others follow it. So at any instant, also after a crash:
+//   - the first file's temporary file is there: nothing is committed yet, and
+//     every target still holds its old bytes;
+//   - only later files' temporary files are there: the first file holds its
+//     new bytes, and these finish the group.
+// RecoverFiles applies exactly this at the next start. A single file is a
+// group of one: its leftover temporary file is simply removed.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,11 +23,29 @@
 
 namespace media {
 
-FileStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+inline constexpr const char* kTempSuffix = ".new";
 
-// Writes a temporary file beside `path`, flushes it to the disk and renames
-// it over `path`, so a crash or a full disk never leaves half a file. The
-// folder is made when it is missing.
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
+// Every change a write or a recovery makes on the disk, one at a time.
+enum class FileStep : uint8_t { Remove, Create, Write, Sync, SyncFolder, Rename };
+
+// Sees each step just before it runs, with the path it works on. Returning
+// an errno value fails the step as the disk would; tests use it to fill the
+// disk at a chosen file, the sim to stop or slow the program at a step.
+using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
+
+FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error);
+
+// Replaces every file of `files` whole, in the way described above, or none.
+// Before it starts it finishes or undoes what an earlier write of the same
+// group left. The folder of a path is made when it is missing.
+bool ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook = {});
+
+// Finishes or undoes a group write of these paths that was cut short.
+FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error, const FileStepHook& hook = {});
+
+// Renames `path` to the first free name of path.bad, path.bad.1 ...
+// path.bad.99, never replacing anything. Works for a folder or a pipe as
+// well as for a file.
+bool KeepAsideOnDisk(const std::string& path, std::string& keptAs, std::string& error);
 
 }  // namespace media

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "media/files.h"
 #include "media/font_lookup.h"
 #include "media/music_command.h"
@@ -72,17 +75,37 @@ int HeadlessPlatform::SendMusic(std::string_view command, std::string* answer) {
   return 0;
 }
 
-FileStatus HeadlessPlatform::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-  return ReadWholeFile(path, bytes, error);
+FileStatus HeadlessPlatform::ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
+  if (failReads) {
+    error = "cannot read " + path + ": " + std::strerror(EIO);
+    return FileStatus::Failed;
+  }
+  return ReadWholeFile(path, limit, bytes, error);
 }
 
-bool HeadlessPlatform::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
-  files.push_back(path.starts_with(appDir_) ? path.substr(appDir_.size()) : path);
-  if (failWrites) {
-    error = "cannot write " + path + ": No space left on device";
-    return false;
+bool HeadlessPlatform::WriteFiles(std::span<const FileWrite> group, std::string& error) {
+  size_t begun = 0;
+  const auto step = [&](FileStep kind, const std::string& path) {
+    if (kind == FileStep::Create) ++begun;
+    if (fileStepHook)
+      if (const int err = fileStepHook(kind, path)) return err;
+    const bool full = failWrites || (failWritesAfter >= 0 && begun > static_cast<size_t>(failWritesAfter));
+    return kind == FileStep::Write && full ? ENOSPC : 0;
+  };
+  const bool written = ReplaceFiles(group, error, step);
+  for (size_t i = 0; i < begun && i < group.size(); ++i) {
+    const std::string& path = group[i].path;
+    files.push_back(path.starts_with(appDir_) ? path.substr(appDir_.size()) : path);
   }
-  return ReplaceFile(path, bytes, error);
+  return written;
+}
+
+FileRecovery HeadlessPlatform::RecoverFiles(std::span<const std::string> paths, std::string& error) {
+  return media::RecoverFiles(paths, error, fileStepHook);
+}
+
+bool HeadlessPlatform::KeepAside(const std::string& path, std::string& keptAs, std::string& error) {
+  return KeepAsideOnDisk(path, keptAs, error);
 }
 
 void HeadlessPlatform::EnsureCanvas() {

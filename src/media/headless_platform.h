@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "media/files.h"
 #include "media/platform.h"
 #include "media/rng.h"
 
@@ -71,8 +72,10 @@ class HeadlessPlatform final : public Platform {
   void StopEffect(int index) override { effects.push_back({false, index, 0}); }
   int SendMusic(std::string_view command, std::string* answer) override;
 
-  FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
-  bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) override;
+  FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;
+  bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
+  FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
+  bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 
   // What the last flipped frame drew, in drawing order.
   const std::vector<DrawOp>& LastFrame() const { return lastFrame_; }
@@ -91,14 +94,19 @@ class HeadlessPlatform final : public Platform {
   // Since the last time the sim read them.
   std::vector<EffectEvent> effects;
   std::vector<std::string> music;
-  std::vector<std::string> files;  // relative to the program's folder
+  std::vector<std::string> files;  // begun writes, relative to the program's folder
   bool displayRestored = false;
 
   // Test controls: the song's length, whether music files open, whether
-  // writes fail as on a full disk.
+  // writes fail as on a full disk (all of them, or in every group write the
+  // files after the first `failWritesAfter`), whether reads fail as on a
+  // damaged disk, and a hook that sees every step on the disk.
   uint32_t songLength = 0;
   bool musicFilesOpen = true;
   bool failWrites = false;
+  int failWritesAfter = -1;
+  bool failReads = false;
+  FileStepHook fileStepHook;
   SimulatedSong song;
 
  private:

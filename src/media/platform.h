@@ -59,6 +59,17 @@ struct DrawState {
 
 enum class FileStatus : uint8_t { Ok, Missing, Failed };
 
+// One file of a group written together.
+struct FileWrite {
+  std::string path;
+  std::string_view bytes;
+};
+
+// What the start of a run found of a group write that an earlier run could
+// not end: nothing, a write it finished (the first file was already in
+// place) or one it undid (the first file was not, so all stay as they were).
+enum class FileRecovery : uint8_t { NothingLeft, Finished, Undone, Failed };
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -97,22 +108,27 @@ class Platform {
   // on success; `answer` receives the reply of a status query.
   virtual int SendMusic(std::string_view command, std::string* answer) = 0;
 
-  // Files. A read tells a missing file from one that cannot be read; a
-  // write replaces the file whole or leaves the old one untouched. Both put
-  // a message naming the cause into `error` when they fail.
-  virtual FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) = 0;
-  virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) = 0;
+  // Files. A read tells a missing file from one that cannot be read, refuses
+  // anything but a regular file without waiting on it, and reads at most
+  // `limit` bytes and one more, so that a longer file shows as too long.
+  // A write replaces a group of files whole: every file of the group, or
+  // none when a write fails or the program is cut off in the middle, until
+  // the next start calls RecoverFiles with the same paths in the same order
+  // before it reads them. A symbolic link keeps pointing where it pointed
+  // and a file keeps its mode. Failures put a message naming the cause into
+  // `error`.
+  virtual FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) = 0;
+  virtual bool WriteFiles(std::span<const FileWrite> files, std::string& error) = 0;
+  virtual FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) = 0;
+  bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+    const FileWrite one[] = {{path, bytes}};
+    return WriteFiles(one, error);
+  }
 
-  // A small file the player may have replaced by anything: read only when
-  // it is a regular file of at most `limit` bytes, and never blocking on a
-  // pipe or a device. Both back ends read the disk alike, so the default
-  // serves them (media/careful_files.cpp).
-  virtual FileStatus ReadRegularFile(const std::string& path, size_t limit, std::string& bytes,
-                                     std::string& error);
   // Moves whatever stands at `path` to `path` + ".bad", or ".bad.1", ".bad.2",
   // ... when that name is taken, never replacing anything; `keptAs` receives
   // the name it now has.
-  virtual bool KeepAside(const std::string& path, std::string& keptAs, std::string& error);
+  virtual bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) = 0;
 
   // Ending the program is a request the main loop honours at once.
   void EndProgram(int status) {

@@ -110,6 +110,13 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::OpenDisplay() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
+  // Without a screen SDL falls back on a driver that shows nothing; the game
+  // would run unseen, unless the user chose that driver on purpose.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string_view chosen = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && chosen.empty())
+    throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY leads to a screen (SDL found only its \"" +
+                        std::string(driver) + "\" driver, which shows nothing)");
   window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
                              kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
@@ -354,12 +361,20 @@ int SdlPlatform::SendMusic(std::string_view command, std::string* answer) {
   }
 }
 
-FileStatus SdlPlatform::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-  return ReadWholeFile(path, bytes, error);
+FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
+  return ReadWholeFile(path, limit, bytes, error);
 }
 
-bool SdlPlatform::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
-  return ReplaceFile(path, bytes, error);
+bool SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
+  return ReplaceFiles(files, error);
+}
+
+FileRecovery SdlPlatform::RecoverFiles(std::span<const std::string> paths, std::string& error) {
+  return media::RecoverFiles(paths, error);
+}
+
+bool SdlPlatform::KeepAside(const std::string& path, std::string& keptAs, std::string& error) {
+  return KeepAsideOnDisk(path, keptAs, error);
 }
 
 }  // namespace media

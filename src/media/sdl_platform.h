@@ -45,8 +45,10 @@ class SdlPlatform final : public Platform {
   void StopEffect(int index) override;
   int SendMusic(std::string_view command, std::string* answer) override;
 
-  FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
-  bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) override;
+  FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;
+  bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
+  FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
+  bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 
  private:
   enum class SongState { Closed, AtStart, Playing, Paused };

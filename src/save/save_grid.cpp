@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -24,6 +25,37 @@ using Grid = game::SaveGridCells;
 
 constexpr int kLetterLines = game::kLetterCount + 1;
 
+// The most data/kiroku.txt holds as the game writes it: twelve letters and
+// a row of three, two bytes each in Shift_JIS, every line ended by CR LF.
+constexpr size_t kLettersFileBytes = game::kLetterCount * (2 + 2) + (3 * 2 + 2);
+// The best score's cell, (1, 0), ends here.
+constexpr size_t kHighScoreEnd = (1 * game::kSaveFields + 1) * 2;
+
+// Where a letter can be in a game, worked out from the rules, so that every
+// file the game writes is read back and nothing else is.
+//  - Scrolling (not caught): in its row, y 5 for letters 0-5 and 40 for 6-11,
+//    at the round's speed of 3 to 6 either way. Moving right it starts as far
+//    out as x -660 and wraps from beyond 640 to -80; moving left it starts as
+//    far out as 1300 and wraps from below -50 to 660.
+//  - Caught (flying, placed, or removed with its row or by a cancel): the
+//    bullet that hits it leaves the cannon (x 0..590) at x + 20, so the block
+//    is at x -30..620, and it flies with the step (slot - x) / 20, rounded
+//    down, towards a slot at 420..570: -10..30. It falls from y 5 or 40 and
+//    never lies lower than the lowest row, 440. It wraps as a scrolling
+//    block does, so a step to the right keeps it in -80..640, a step to the
+//    left in -50..660; a step of 0 means it was hit at most 19 pixels left
+//    of its slot, or placed there: 401..570.
+// A resumed block's fall is not saved (its DY comes back 0): a caught block
+// may drift sideways for the rest of the round, within the same bounds.
+constexpr int kScrollRowY[2] = {5, 40};
+constexpr int kSlowestScroll = 3, kFastestScroll = 6;
+constexpr int kFarthestLeft = -660, kFarthestRight = 1300;
+constexpr int kWrapRight = 640, kWrapLeft = -50;      // the edges a block wraps beyond
+constexpr int kReenterLeft = -80, kReenterRight = 660;  // where it comes back in
+constexpr int kCaughtTop = 5, kCaughtBottom = 440;
+constexpr int kStepLeftMost = -10, kStepRightMost = 30;
+constexpr int kStillLeftMost = 401, kStillRightMost = 570;
+
 int16_t AsCell(game::Flag flag) { return flag != 0 ? 1 : 0; }
 int16_t AsExactCell(game::Flag flag) { return flag == kSet ? 1 : 0; }
 
@@ -36,10 +68,13 @@ std::string CheckCounters(const Grid& grid) {
   const int words = grid[0][2];
   if (grid[0][0] < 0) return Describe("its score is negative:", grid[0][0]);
   if (!InRange(grid[0][1], 1, 20)) return Describe("its energy is out of range:", grid[0][1]);
-  if (!InRange(words, 1, game::kAnswerRows - 1)) return Describe("its count of solved rows is out of range:", words);
+  // All 204 rows solved: saved in the one frame before the game clear, which
+  // the resumed game then shows.
+  if (!InRange(words, 1, game::kAnswerRows)) return Describe("its count of solved rows is out of range:", words);
   for (int r = 0; r < words; ++r) {
     if (!IsIdiomIndex(grid[r][3])) return Describe("a solved row names no idiom:", grid[r][3]);
-    if (!InRange(grid[r][4], 0, 4)) return Describe("a gold slot is out of range:", grid[r][4]);
+    if (!InRange(grid[r][4], kLowestGoldSlot, kHighestGoldSlot))
+      return Describe("a gold slot is out of range:", grid[r][4]);
   }
   if (!InRange(grid[0][10], 0, 3)) return Describe("its count of words this round is out of range:", grid[0][10]);
   if (!InRange(grid[0][16], 420, 570) || grid[0][16] % 50 != 20) return Describe("its answer slot is invalid:", grid[0][16]);
@@ -65,6 +100,46 @@ std::string CheckDrawPool(const Grid& grid) {
   return {};
 }
 
+bool ScrollingLetterFits(int r, int x, int y, int dx) {
+  if (y != kScrollRowY[r / 6] || !InRange(std::abs(dx), kSlowestScroll, kFastestScroll)) return false;
+  return dx > 0 ? InRange(x, kFarthestLeft, kWrapRight) : InRange(x, kWrapLeft, kFarthestRight);
+}
+
+bool CaughtLetterFits(int x, int y, int dx) {
+  if (!InRange(y, kCaughtTop, kCaughtBottom) || !InRange(dx, kStepLeftMost, kStepRightMost)) return false;
+  if (dx > 0) return InRange(x, kReenterLeft, kWrapRight);
+  if (dx < 0) return InRange(x, kWrapLeft, kReenterRight);
+  return InRange(x, kStillLeftMost, kStillRightMost);
+}
+
+std::string CheckLetterPlaces(const Grid& grid) {
+  for (int r = 0; r < game::kLetterCount; ++r) {
+    const int x = grid[r][11], y = grid[r][12], dx = grid[r][13], active = grid[r][14], caught = grid[r][15];
+    if (!InRange(active, 0, 1) || !InRange(caught, 0, 1))
+      return Describe("the flags of a letter are not 0 or 1: letter", r);
+    // Only a caught block ever leaves play.
+    const bool fits = caught == 1 ? CaughtLetterFits(x, y, dx) : active == 1 && ScrollingLetterFits(r, x, y, dx);
+    if (!fits)
+      return "letter " + std::to_string(r) + " is where no game puts it: x " + std::to_string(x) + ", y " +
+             std::to_string(y) + ", step " + std::to_string(dx);
+  }
+  return {};
+}
+
+// Each correct row takes at least four blocks out of play, and no round
+// gives more than three; so the rows so far fit the rounds drawn, and the
+// rest of the game cannot solve more than 204.
+std::string CheckProgress(const Grid& grid) {
+  const int words = grid[0][2], roundWords = grid[0][10], cycles = grid[0][5], draws = grid[0][6];
+  int gone = 0;
+  for (int r = 0; r < game::kLetterCount; ++r)
+    if (grid[r][14] == 0) ++gone;
+  if (gone < 4 * roundWords) return "its words this round outnumber the letters it used";
+  const int drawnSoFar = cycles == 0 ? draws : cycles == 1 ? game::kIdiomCount + draws : 2 * game::kIdiomCount;
+  if (words > drawnSoFar - game::kCandidateCount + roundWords) return "its solved rows outnumber its rounds";
+  return {};
+}
+
 // The twelve letters must be the candidates' characters, each used once.
 std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
   std::vector<std::string> expected, found;
@@ -86,17 +161,75 @@ std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
 
 void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
 
+std::string SizeProblem(size_t fileBytes) {
+  const std::string valid = std::to_string(kSaveGridBytes);
+  if (fileBytes > kSaveGridBytes) return "data/record2.dat is longer than " + valid + " bytes";
+  return "data/record2.dat is " + std::to_string(fileBytes) + " bytes long, not " + valid;
+}
+
+// Every path of the saved files comes from here.
 std::string FilePath(const game::Game& g, const char* name) { return g.AppPath + name; }
+std::string GridPath(const game::Game& g) { return FilePath(g, game::kSaveGridFile); }
+std::string LettersPath(const game::Game& g) { return FilePath(g, game::kLettersFile); }
 
 // The letters file, read and decoded; false with a reason when unusable.
 bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, std::string& reason) {
   std::string bytes;
-  switch (p.ReadFile(FilePath(g, game::kLettersFile), bytes, reason)) {
+  switch (p.ReadFile(LettersPath(g), kLettersFileBytes, bytes, reason)) {
     case media::FileStatus::Missing: reason = "data/kiroku.txt is missing"; return false;
     case media::FileStatus::Failed: return false;
-    case media::FileStatus::Ok: return DecodeLettersFile(bytes, saved, reason);
+    case media::FileStatus::Ok: break;
   }
-  return false;
+  if (bytes.size() > kLettersFileBytes) {
+    reason = "data/kiroku.txt is longer than " + std::to_string(kLettersFileBytes) + " bytes";
+    return false;
+  }
+  return DecodeLettersFile(bytes, saved, reason);
+}
+
+// A save that an earlier run could not end is finished or undone before
+// anything is read, so the two files always belong together.
+void RecoverSavedFiles(const game::Game& g, media::Platform& p) {
+  const std::string paths[] = {GridPath(g), LettersPath(g)};
+  std::string error;
+  switch (p.RecoverFiles(paths, error)) {
+    case media::FileRecovery::NothingLeft: break;
+    case media::FileRecovery::Finished: Warn("the last save was cut short after its record; it is now complete"); break;
+    case media::FileRecovery::Undone: Warn("the last save was cut short; the files from before it are kept"); break;
+    case media::FileRecovery::Failed: Warn(error + "; the last save was cut short and cannot be ended"); break;
+  }
+}
+
+// The grid as read: the best score whenever the file holds a usable one,
+// the saved game only when the whole file can be continued.
+void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
+  g.SaveGrid = DecodeSaveGrid(bytes);
+  const bool hasBest = bytes.size() >= kHighScoreEnd && g.SaveGrid[1][0] >= 0;
+  if (hasBest) g.HighScore = g.SaveGrid[1][0];
+  const std::string fallBack = "starting with the best score " + std::to_string(kDefaultHighScore);
+  if (bytes.size() != kSaveGridBytes) {
+    Warn(SizeProblem(bytes.size()) + "; " + (hasBest ? "only its best score is used" : fallBack));
+    g.SaveGrid[0][0] = 0;
+    return;
+  }
+  if (!hasBest) Warn("data/record2.dat holds no usable best score; " + fallBack);
+  if (g.SaveGrid[0][0] == 0) return;
+  SavedLetters saved;
+  std::string reason = CheckSavedGame(g.SaveGrid, bytes.size(), nullptr);
+  if (reason.empty() && ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, bytes.size(), &saved);
+  if (reason.empty()) return;
+  Warn("the saved game cannot be continued (" + reason + "); it is not offered");
+  g.SaveGrid[0][0] = 0;
+}
+
+// Both files of a saved game, or neither.
+bool WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
+  const SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
+  const std::string letters = EncodeLettersFile(saved, error);
+  if (letters.empty()) return false;
+  const std::string grid = EncodeSaveGrid(g.SaveGrid);
+  const media::FileWrite files[] = {{GridPath(g), grid}, {LettersPath(g), letters}};
+  return p.WriteFiles(files, error);
 }
 
 void StoreSavedGame(game::Game& g) {
@@ -168,7 +301,7 @@ void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedLetters& sav
   }
   for (int r = 0; r < game::kIdiomCount; ++r) g.Solved[r] = game::ToFlag(s[r][18] != 0);
   g.LetterText = saved.letters;
-  g.Answers[g.WordCount] = saved.row;
+  if (g.WordCount < game::kAnswerRows) g.Answers[g.WordCount] = saved.row;
 }
 
 }  // namespace
@@ -242,41 +375,37 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
 }
 
 std::string CheckSavedGame(const Grid& grid, size_t fileBytes, const SavedLetters* letters) {
-  if (fileBytes != kSaveGridBytes)
-    return "data/record2.dat is " + std::to_string(fileBytes) + " bytes long, not " + std::to_string(kSaveGridBytes);
-  std::string reason = CheckCounters(grid);
-  if (reason.empty()) reason = CheckDrawPool(grid);
-  if (reason.empty() && letters != nullptr) reason = CheckLetters(grid, *letters);
-  return reason;
+  if (fileBytes != kSaveGridBytes) return SizeProblem(fileBytes);
+  for (auto check : {CheckCounters, CheckDrawPool, CheckLetterPlaces, CheckProgress}) {
+    std::string reason = check(grid);
+    if (!reason.empty()) return reason;
+  }
+  return letters != nullptr ? CheckLetters(grid, *letters) : std::string();
 }
 
 void ReadSaveGrid(game::Game& g, media::Platform& p) {
   g.HighScore = kDefaultHighScore;
+  RecoverSavedFiles(g, p);
   std::string bytes, error;
-  const media::FileStatus status = p.ReadFile(FilePath(g, game::kSaveGridFile), bytes, error);
-  if (status == media::FileStatus::Missing) return;
-  if (status == media::FileStatus::Failed) {
-    Warn(error + "; starting with the best score " + std::to_string(kDefaultHighScore));
-    return;
+  switch (p.ReadFile(GridPath(g), kSaveGridBytes, bytes, error)) {
+    case media::FileStatus::Missing: break;
+    case media::FileStatus::Failed:
+      // Whatever it holds (a better best score, a saved game) must not be
+      // written over by a game that could not see it.
+      Warn(error + "; starting with the best score " + std::to_string(kDefaultHighScore) +
+           ", and nothing is saved to it in this run");
+      g.RecordUnreadable = true;
+      break;
+    case media::FileStatus::Ok: TakeSaveGrid(g, p, bytes); break;
   }
-  g.SaveGrid = DecodeSaveGrid(bytes);
-  constexpr size_t kHighScoreEnd = (1 * game::kSaveFields + 1) * 2;
-  if (bytes.size() >= kHighScoreEnd && g.SaveGrid[1][0] >= 0)
-    g.HighScore = g.SaveGrid[1][0];
-  else
-    Warn("data/record2.dat holds no usable best score; starting with " + std::to_string(kDefaultHighScore));
-  if (g.SaveGrid[0][0] == 0) return;
-  SavedLetters saved;
-  std::string reason = CheckSavedGame(g.SaveGrid, bytes.size(), nullptr);
-  if (reason.empty() && ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, bytes.size(), &saved);
-  if (reason.empty()) return;
-  Warn("the saved game cannot be continued (" + reason + "); it is not offered");
-  g.SaveGrid[0][0] = 0;
+  // A game clear writes the grid back: with the best score the player saw.
+  g.SaveGrid[1][0] = NarrowScore(g.HighScore);
 }
 
 bool WriteSaveGrid(game::Game& g, media::Platform& p) {
+  if (g.RecordUnreadable) return false;
   std::string error;
-  if (p.WriteFile(FilePath(g, game::kSaveGridFile), EncodeSaveGrid(g.SaveGrid), error)) return true;
+  if (p.WriteFile(GridPath(g), EncodeSaveGrid(g.SaveGrid), error)) return true;
   Warn(error);
   return false;
 }
@@ -285,16 +414,16 @@ void SaveAndQuit(game::Game& g, media::Platform& p) {
   // A game cleared while the question was up has nothing left to continue,
   // and the file already holds its result (a record included).
   if (g.ClearShown == kSet) return frame::QuitProgram(p);
-  StoreSavedGame(g);
-  if (!WriteSaveGrid(g, p)) return;
-  SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
-  std::string error;
-  const std::string letters = EncodeLettersFile(saved, error);
-  if (letters.empty() || !p.WriteFile(FilePath(g, game::kLettersFile), letters, error)) {
-    Warn(error + "; the game was not saved");
+  // Otherwise the question stays up when saving fails, and says so.
+  if (g.RecordUnreadable) {
+    g.SaveFailed = true;  // start-up has told why on standard error
     return;
   }
-  frame::QuitProgram(p);
+  StoreSavedGame(g);
+  std::string error;
+  if (WriteSavedGame(g, p, error)) return frame::QuitProgram(p);
+  Warn(error + "; the game was not saved");
+  g.SaveFailed = true;
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {

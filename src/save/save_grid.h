@@ -13,6 +13,12 @@ namespace save {
 inline constexpr size_t kSaveGridBytes = game::kSaveRows * game::kSaveFields * 2;  // 7752
 inline constexpr int32_t kDefaultHighScore = 10000;
 
+// A gold block standing in the answer row when the row is judged pays at
+// the slot (x - 420) / 50 + 1 of wherever it stands. A resumed flying block
+// drifts along its row (its fall is not saved), anywhere from x -80 to 660,
+// so a game reaches every slot from -9 to 6; the stack shows 1..4.
+inline constexpr int16_t kLowestGoldSlot = -9, kHighestGoldSlot = 6;
+
 // A score as its 16-bit cell holds it: values beyond the cell's range are
 // stored as the nearest value that fits instead of wrapping.
 int16_t NarrowScore(int32_t score);
@@ -34,12 +40,17 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
 // when it can.
 std::string CheckSavedGame(const game::SaveGridCells& grid, size_t fileBytes, const SavedLetters* letters);
 
-// Start-up: the grid, the best score, and whether a usable game is saved.
+// Start-up: a save an earlier run left half done is finished or undone;
+// then the grid, the best score, and whether a usable game is saved. A file
+// that is there but cannot be read is told once on standard error and is
+// not written in this run.
 void ReadSaveGrid(game::Game& g, media::Platform& p);
+// The grid alone (a game clear); false when it was not written.
 bool WriteSaveGrid(game::Game& g, media::Platform& p);
 
-// Y on the save question: both files, then the end of the program. When a
-// file cannot be written the program stays on the question.
+// Y on the save question: both files or neither, then the end of the
+// program. When they cannot be written the program stays on the question,
+// which then says so.
 void SaveAndQuit(game::Game& g, media::Platform& p);
 
 // Y on the title: the saved game comes back and play goes on.

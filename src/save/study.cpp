@@ -88,8 +88,12 @@ std::string StudyPath(const game::Game& g) { return g.AppPath + game::kStudyFile
 bool ReadStudy(const game::Game& g, media::Platform& p, StudyRecord& record) {
   const std::string path = StudyPath(g);
   std::string bytes, reason;
-  const media::FileStatus status = p.ReadRegularFile(path, kStudyFileLimit, bytes, reason);
+  media::FileStatus status = p.ReadFile(path, kStudyFileLimit, bytes, reason);
   if (status == media::FileStatus::Missing) return true;
+  if (status == media::FileStatus::Ok && bytes.size() > kStudyFileLimit) {
+    reason = path + " is longer than " + std::to_string(kStudyFileLimit) + " bytes";
+    status = media::FileStatus::Failed;
+  }
   if (status == media::FileStatus::Ok && DecodeStudy(bytes, record, reason)) return true;
   record = {};
   std::string keptAs, error;
@@ -155,6 +159,12 @@ void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
   if (!writable) return;
   std::string error;
   if (!p.WriteFile(StudyPath(g), EncodeStudy(record), error)) Warn(error + "; the study record is not updated");
+}
+
+void RecoverStudy(const game::Game& g, media::Platform& p) {
+  const std::string paths[] = {StudyPath(g)};
+  std::string error;
+  if (p.RecoverFiles(paths, error) == media::FileRecovery::Failed) Warn(error);
 }
 
 }  // namespace save

@@ -39,4 +39,7 @@ enum class GameEnd : uint8_t {
 // as study.txt.bad and a fresh one begins; nothing here ends the game.
 void RecordStudy(game::Game& g, media::Platform& p, GameEnd end);
 
+// Start-up: removes what a write of the record cut short left beside it.
+void RecoverStudy(const game::Game& g, media::Platform& p);
+
 }  // namespace save

@@ -2,6 +2,7 @@
 
 #include "game/letters.h"
 #include "game/text.h"
+#include "save/save_grid.h"
 
 namespace sim {
 
@@ -76,7 +77,8 @@ void CheckRanges(const Game& g, Report& r) {
     const bool known = idiom >= 0 && idiom < game::kIdiomCount;
     r.Expect(known && g.Answers[i] == g.Idiom[idiom],
              "answer row " + std::to_string(i) + " does not spell its idiom");
-    r.Expect(g.GoldPos[i] >= 0 && g.GoldPos[i] <= 4, "GoldPos(" + std::to_string(i) + ") is outside 0..4");
+    r.Expect(g.GoldPos[i] >= save::kLowestGoldSlot && g.GoldPos[i] <= save::kHighestGoldSlot,
+             "GoldPos(" + std::to_string(i) + ") is outside the slots a gold block reaches");
   }
   for (int i = 0; i < game::kHazardCount; ++i)
     r.Expect(!(g.Stones[i].Active == kSet && g.Bombs[i].Active == kSet),

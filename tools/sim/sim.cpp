@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "autoplay.h"
@@ -19,6 +21,10 @@ namespace sim {
 namespace {
 
 using nlohmann::ordered_json;
+
+// The exit status of a program stopped dead by `writes crash-after`, as a
+// shell shows one killed by SIGKILL.
+constexpr int kCrashStatus = 137;
 
 struct BadLine {
   std::string message;
@@ -60,7 +66,9 @@ struct Line {
 
 class Session {
  public:
-  explicit Session(const Options& options) : platform_(options.appDir, options.assetDir) {}
+  explicit Session(const Options& options) : platform_(options.appDir, options.assetDir) {
+    platform_.fileStepHook = [this](media::FileStep, const std::string&) { return DiskStep(); };
+  }
 
   void Run(const std::string& command, Line& line);
 
@@ -92,11 +100,20 @@ class Session {
   void Screenshot(Line& line);
   void Song(Line& line);
   void Writes(Line& line);
+  int DiskStep();
+
+  // What `writes` asked of the disk: no crash (-1) or one after this many
+  // more steps; a delay before each step.
+  struct Disk {
+    long stepsToCrash = -1;
+    long slowMs = 0;
+  };
 
   game::Game game_;
   media::HeadlessPlatform platform_;
   frame::Loop loop_;
   bool started_ = false;
+  Disk disk_;
 };
 
 // The next word of the line read as a number with `parse` (std::stol,
@@ -317,11 +334,36 @@ void Session::Song(Line& line) {
   platform_.songLength = static_cast<uint32_t>(Number(number, "song length"));
 }
 
+// writes ok | fail | fail-after N | crash-after N | slow MS: files are
+// written; or every write fails as on a full disk; or in each save the files
+// after the first N fail; or the program stops dead, as if killed, after N
+// more steps on the disk; or every step on the disk takes MS ms longer.
 void Session::Writes(Line& line) {
-  const std::string what = Word(line.args, "\"fail\" or \"ok\"");
+  const std::string what = Word(line.args, "\"ok\", \"fail\", \"fail-after\", \"crash-after\" or \"slow\"");
+  long n = 0;
+  if (what == "fail-after" || what == "crash-after" || what == "slow") {
+    n = Number(line.args, what == "slow" ? "milliseconds" : "step count");
+    if (n < 0) throw BadLine{"bad count \"" + std::to_string(n) + "\""};
+  } else if (what != "ok" && what != "fail") {
+    throw BadLine{"writes takes \"ok\", \"fail\", \"fail-after N\", \"crash-after N\" or \"slow MS\""};
+  }
   NoMore(line.args);
-  if (what != "fail" && what != "ok") throw BadLine{"writes takes \"fail\" or \"ok\""};
-  platform_.failWrites = what == "fail";
+  if (what == "ok") {
+    platform_.failWrites = false;
+    platform_.failWritesAfter = -1;
+    disk_ = {};
+  }
+  if (what == "fail") platform_.failWrites = true;
+  if (what == "fail-after") platform_.failWritesAfter = static_cast<int>(n);
+  if (what == "crash-after") disk_.stepsToCrash = n;
+  if (what == "slow") disk_.slowMs = n;
+}
+
+int Session::DiskStep() {
+  if (disk_.slowMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(disk_.slowMs));
+  if (disk_.stepsToCrash == 0) std::_Exit(kCrashStatus);
+  if (disk_.stepsToCrash > 0) --disk_.stepsToCrash;
+  return 0;
 }
 
 void Session::Run(const std::string& command, Line& line) {
