@@ -17,7 +17,11 @@ pixels_differing() {
 # --- The sim: a game under way, saved as the last round with nothing left.
 script=('seed 1' start 'key Y' dblclick 'autoplay 2500' 'set CycleCount 2' 'set DrawCount 102')
 for i in $(seq 0 101); do script+=("set Drawn($i) 0"); done
-for i in $(seq 0 11); do script+=("set Letters($i).Active 0"); done
+# Every letter used up as a game uses them: caught (here straight above the
+# first slot, so with no sideways step) and gone with a thrown-away row.
+for i in $(seq 0 11); do
+  script+=("set Letters($i).X 420" "set Letters($i).DX 0" "set Letters($i).Caught -1" "set Letters($i).Active 0")
+done
 script+=('dump WordCount' 'key Esc' 'key Y' 'events')
 out=$(printf '%s\n' "${script[@]}" | run_sim)
 words=$(sed -n '1s/.*"WordCount":\([0-9]*\).*/\1/p' <<<"$out")

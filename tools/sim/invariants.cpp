@@ -48,7 +48,11 @@ void CheckLetters(const Game& g, Report& r) {
     r.Expect(IsFlag(letter.Active) && IsFlag(letter.Caught), name + " has a flag that is not -1 or 0");
     if (letter.Active != kSet || letter.Caught != kSet) continue;
     const bool flying = letter.DX != 0 || letter.DY != 0;
-    r.Expect(flying || Placed(g, letter), name + " is caught but neither flies nor sits in the row");
+    // A saved game keeps no letter's fall: a letter caught straight above its
+    // slot comes back with no step at all and stands above the row.
+    const bool standsAfterResume = !flying && letter.Y < g.RowY;
+    r.Expect(flying || standsAfterResume || Placed(g, letter),
+             name + " is caught but neither flies, stands above the row nor sits in it");
     if (Placed(g, letter)) {
       ++placed;
       r.Expect(letter.X >= 420 && letter.X <= 570 && (letter.X - 420) % 50 == 0, name + " sits outside a slot");
