@@ -1,7 +1,5 @@
 #include "media/sdl_platform.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
@@ -17,8 +15,6 @@
 namespace media {
 
 namespace {
-
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 4;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
@@ -82,7 +78,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
-  FreeSong();
+  music_.Stop();
   for (int i = 0; i < static_cast<int>(effects_.size()); ++i) {
     if (audioOpen_) Mix_HaltChannel(i);
     if (effects_[i]) Mix_FreeChunk(effects_[i]);
@@ -145,14 +141,7 @@ void SdlPlatform::OpenSound() {
   }
   audioOpen_ = true;
   Mix_AllocateChannels(static_cast<int>(effects_.size()));
-  // The small General MIDI soundfont, when installed, even where a larger
-  // one is the system's default: the game's tunes need no more, and it keeps
-  // the game small in memory.
-  constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-  if (!SDL_getenv("SDL_SOUNDFONTS") && access(kSoundfont, R_OK) == 0) Mix_SetSoundFonts(kSoundfont);
-  // The synthesiser's full gain clips the tunes; this level keeps them clean
-  // and leaves room for the effects played over them.
-  Mix_VolumeMusic(kMusicVolume);
+  music_.Start();
 }
 
 void SdlPlatform::MakeSprites() { screen_->Canvas().LoadSprites(ProgramFolder() + "data/"); }
@@ -204,6 +193,7 @@ void SdlPlatform::FlipToWindowSurface(SDL_Surface* frame) {
 }
 
 void SdlPlatform::Flip() {
+  const TimingLog::FrameStamp stamp{timing_};  // once the frame is shown
   SDL_Surface* frame = screen_->Pixels();
   if (!renderer_) return FlipToWindowSurface(frame);
   if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
@@ -291,55 +281,13 @@ void SdlPlatform::StopEffect(int index) {
   if (Mix_Playing(index) && !Mix_Paused(index)) Mix_Pause(index);
 }
 
-int SdlPlatform::OpenSong(const std::string& path) {
-  song_ = Mix_LoadMUS(path.c_str());
-  if (!song_) {
-    songState_ = SongState::Closed;
-    return 1;
-  }
-  songPath_ = path;
-  songState_ = SongState::AtStart;
-  return 0;
-}
-
-void SdlPlatform::FreeSong() {
-  if (!song_) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(song_);
-  song_ = nullptr;
-  songState_ = SongState::Closed;
-}
-
 int SdlPlatform::SendMusic(std::string_view command, std::string* answer) {
-  const MusicCommand parsed = ParseMusicCommand(command);
   if (!audioOpen_) return 1;
-  if (parsed.verb == MusicVerb::Open) return songState_ == SongState::Closed ? OpenSong(parsed.path) : 1;
-  if (songState_ == SongState::Closed) return 1;
-  switch (parsed.verb) {
-    case MusicVerb::Play:
-      if (songState_ == SongState::AtStart && Mix_PlayMusic(song_, 1) != 0) return 1;
-      if (songState_ == SongState::Paused) Mix_ResumeMusic();
-      songState_ = SongState::Playing;
-      return 0;
-    case MusicVerb::Stop:
-      if (songState_ == SongState::Playing) {
-        Mix_PauseMusic();
-        songState_ = SongState::Paused;
-      }
-      return 0;
-    case MusicVerb::Seek: {
-      // A MIDI song cannot be rewound: load it again to start from the top.
-      const std::string path = songPath_;
-      FreeSong();
-      return OpenSong(path);
-    }
-    case MusicVerb::Close: FreeSong(); return 0;
-    case MusicVerb::Status:
-      if (answer)
-        *answer = songState_ == SongState::Playing && Mix_PlayingMusic() && !Mix_PausedMusic() ? "playing" : "stopped";
-      return 0;
-    default: return 1;
-  }
+  if (!timing_.On()) return music_.Send(command, answer);
+  const int64_t start = TimingLog::WallNs();
+  const int result = music_.Send(command, answer);
+  timing_.Music(start, command);
+  return result;
 }
 
 FileStatus SdlPlatform::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
