@@ -1,5 +1,7 @@
 #include "media/sdl_platform.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,13 @@ SDL_Rect Letterbox(int w, int h) {
   return {(w - sw) / 2, (h - sh) / 2, sw, sh};
 }
 
+// A device node of a graphics card (Mesa's, NVIDIA's, or WSL's).
+bool HasGraphicsDevice() {
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
+    if (access(node, F_OK) == 0) return true;
+  return false;
+}
+
 // True when the window's OpenGL renderer is a software rasterizer (as under
 // a virtual X server).
 bool GraphicsAreEmulated() {
@@ -102,11 +111,15 @@ void SdlPlatform::OpenDisplay() {
                              kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
   SDL_ShowCursor(SDL_DISABLE);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GraphicsAreEmulated()) {
+  // With no graphics device at all the renderer could only be an emulated
+  // one: making it just to find that out costs a sixth of a second.
+  const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const bool emulatedOnly = !driverChosen && !HasGraphicsDevice();
+  if (!emulatedOnly) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (emulatedOnly || (renderer_ && !driverChosen && GraphicsAreEmulated())) {
     // Without a graphics card an emulated one costs more than scaling the
     // finished frame straight into the window's own pixels.
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     AttachWindowSurface();
