@@ -37,6 +37,27 @@ SDL_Surface* LoadPicture(const std::string& path, bool keyed) {
   return argb;
 }
 
+// Bold as screen fonts made it from a regular face: the glyphs written once
+// more, one pixel to the right. Small marks keep their shape (the middle dot
+// stays a dot), which an emboldened outline does not: it smears them. The
+// two layers of one colour blend into one coverage.
+SDL_Surface* Overstruck(SDL_Surface* regular, Color c) {
+  SDL_Surface* bold = SDL_CreateRGBSurfaceWithFormat(0, regular->w + 1, regular->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!bold) return nullptr;
+  const uint32_t rgb = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  for (int y = 0; y < regular->h; ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(regular->pixels) + y * regular->pitch);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bold->pixels) + y * bold->pitch);
+    for (int x = 0; x <= regular->w; ++x) {
+      const uint32_t here = x < regular->w ? from[x] >> 24 : 0;
+      const uint32_t left = x > 0 ? from[x - 1] >> 24 : 0;
+      const uint32_t alpha = here + left - (here * left + 127) / 255;
+      to[x] = alpha << 24 | rgb;
+    }
+  }
+  return bold;
+}
+
 SDL_Rect ToSdl(const Rect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 }  // namespace
@@ -110,9 +131,13 @@ void SdlCanvas::Text(const TextOp& op) {
   if (found == texts_.end()) {
     if (texts_.size() >= kTextCacheLimit) ForgetTexts();
     TTF_Font* font = FontFor(op.points);
-    TTF_SetFontStyle(font, op.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     const std::string text(op.text);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {op.color.r, op.color.g, op.color.b, 255});
+    if (surface && op.bold) {
+      SDL_Surface* bold = Overstruck(surface, op.color);
+      SDL_FreeSurface(surface);
+      surface = bold;
+    }
     if (!surface) return;  // a text that cannot be rendered is not drawn
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     const RenderedText rendered{texture, surface->w, surface->h};
