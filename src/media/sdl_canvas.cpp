@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <functional>
 
 #include "media/platform.h"
@@ -129,11 +130,27 @@ TTF_Font* SdlCanvas::FontFor(int16_t points) {
 
 void SdlCanvas::Copy(const CopyOp& op) {
   const int index = static_cast<int>(op.sprite);
-  SDL_Surface* picture = op.keyed && keyedPictures_[index] ? keyedPictures_[index] : pictures_[index];
+  const bool keyed = op.keyed && keyedPictures_[index];
+  SDL_Surface* picture = keyed ? keyedPictures_[index] : pictures_[index];
   if (!picture) return;
   SDL_Rect src = ToSdl(op.src);
   SDL_Rect dst{op.x, op.y, src.w, src.h};
-  SDL_BlitSurface(picture, &src, target_, &dst);
+  if (keyed) {
+    SDL_BlitSurface(picture, &src, target_, &dst);
+    return;
+  }
+  // Opaque copies row by row through the cache: SDL's own copy of a large
+  // picture bypasses it, and every later blit of the frame then waits for
+  // memory.
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&dst, &target_->clip_rect, &visible)) return;
+  const int fromX = src.x + visible.x - dst.x, fromY = src.y + visible.y - dst.y;
+  const size_t rowBytes = static_cast<size_t>(visible.w) * sizeof(uint32_t);
+  for (int row = 0; row < visible.h; ++row) {
+    const auto* from = static_cast<const uint8_t*>(picture->pixels) + (fromY + row) * picture->pitch + fromX * 4;
+    auto* to = static_cast<uint8_t*>(target_->pixels) + (visible.y + row) * target_->pitch + visible.x * 4;
+    std::memcpy(to, from, rowBytes);
+  }
 }
 
 void SdlCanvas::Text(const TextOp& op) {
@@ -151,11 +168,10 @@ void SdlCanvas::Text(const TextOp& op) {
       surface = bold;
     }
     if (!surface) return;  // a text that cannot be rendered is not drawn
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-    found = texts_.emplace(TextKey{text, op.points, op.bold, op.color}, surface).first;
+    found = texts_.emplace(TextKey{text, op.points, op.bold, op.color}, TextRendering(surface)).first;
+    SDL_FreeSurface(surface);
   }
-  SDL_Rect dst{op.x, op.y, found->second->w, found->second->h};
-  SDL_BlitSurface(found->second, nullptr, target_, &dst);
+  found->second.BlendOnto(target_, op.x, op.y);
 }
 
 void SdlCanvas::Box(const BoxOp& op) {
@@ -176,9 +192,6 @@ void SdlCanvas::Box(const BoxOp& op) {
   SDL_FillRects(target_, bands, 4, SDL_MapRGB(target_->format, op.pen.r, op.pen.g, op.pen.b));
 }
 
-void SdlCanvas::ForgetTexts() {
-  for (auto& [key, surface] : texts_) SDL_FreeSurface(surface);
-  texts_.clear();
-}
+void SdlCanvas::ForgetTexts() { texts_.clear(); }
 
 }  // namespace media

@@ -1,7 +1,7 @@
 // Carries out the drawing operations on a 640x480 surface in memory with
 // SDL's surface blits: opaque copies as plain row copies, keyed sprites as
 // run-length colour-key copies that skip their transparent runs, texts as
-// alpha blends of cached renderings. The real screen, the screenshots and
+// alpha blends of cached renderings (text_blend.h). The real screen, the screenshots and
 // the benchmark all draw through it, so they draw the same pixels.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "media/draw_types.h"
+#include "media/text_blend.h"
 
 namespace media {
 
@@ -68,7 +69,7 @@ class SdlCanvas {
   std::array<SDL_Surface*, kSpriteCount> keyedPictures_{};  // black transparent
   std::string fontFile_;
   std::map<int16_t, TTF_Font*> fonts_;
-  std::unordered_map<TextKey, SDL_Surface*, TextKeyHash, TextKeyEqual> texts_;
+  std::unordered_map<TextKey, TextRendering, TextKeyHash, TextKeyEqual> texts_;
   bool ttfStarted_ = false;
 };
 
