@@ -68,15 +68,15 @@ void QuietSynthLog() {
 
 SdlMusic::~SdlMusic() { Stop(); }
 
-void SdlMusic::Start() {
-  if (hooked_) return;
-  Uint16 format = 0;
-  Mix_QuerySpec(&rate_, &format, &channels_);
-  stereo_.assign(2 * kBlockFrames, 0);
+void SdlMusic::Prepare(int sampleRate) {
+  if (rate_ == sampleRate) return;
+  JoinLoader();
+  FreeSynth();
+  rate_ = sampleRate;
+  soundfontError_.clear();
   QuietSynthLog();
-  // The synthesiser and its soundfont are made on a worker thread: the
-  // soundfont takes longer to load than the rest of the start-up, which
-  // goes on meanwhile. Only the loader touches them until it is joined.
+  // Only the loader touches the synthesiser until it is joined; the song
+  // commands join it before they use it.
   loaderJoined_ = false;
   loader_ = std::thread([this] {
     settings_ = new_fluid_settings();
@@ -93,6 +93,15 @@ void SdlMusic::Start() {
     if (fluid_synth_sfload(synth_, file.c_str(), 1) == FLUID_FAILED)
       soundfontError_ = "the soundfont will not load: " + file;
   });
+}
+
+void SdlMusic::Start() {
+  if (hooked_) return;
+  int rate = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels_);
+  stereo_.assign(2 * kBlockFrames, 0);
+  Prepare(rate);
   Mix_HookMusic(&SdlMusic::Mix, this);
   hooked_ = true;
 }
@@ -101,10 +110,19 @@ void SdlMusic::Stop() {
   // Unhooking takes the mixer's lock: no render runs once it returns.
   if (hooked_) Mix_HookMusic(nullptr, nullptr);
   hooked_ = false;
-  if (loader_.joinable()) loader_.join();
-  loaderJoined_ = true;
+  JoinLoader();
   DropPlayerLocked();
   state_ = SongState::Closed;
+  FreeSynth();
+  rate_ = 0;
+}
+
+void SdlMusic::JoinLoader() {
+  if (loader_.joinable()) loader_.join();
+  loaderJoined_ = true;
+}
+
+void SdlMusic::FreeSynth() {
   if (synth_) delete_fluid_synth(synth_);
   if (settings_) delete_fluid_settings(settings_);
   synth_ = nullptr;
@@ -113,8 +131,7 @@ void SdlMusic::Stop() {
 
 bool SdlMusic::SynthReady() {
   if (!loaderJoined_) {
-    loader_.join();
-    loaderJoined_ = true;
+    JoinLoader();
     if (!soundfontError_.empty()) std::fprintf(stderr, "yojishot: no music: %s\n", soundfontError_.c_str());
   }
   return synth_ && soundfontError_.empty();

@@ -26,8 +26,12 @@ class SdlMusic {
   SdlMusic(const SdlMusic&) = delete;
   SdlMusic& operator=(const SdlMusic&) = delete;
 
-  // Once the mixer is open: starts loading the soundfont in the background
-  // and hooks the synthesiser into the mixer.
+  // Starts making the synthesiser for this sample rate and loading its
+  // soundfont on a worker thread, so that it is ready by the time the first
+  // song opens. The game calls it before it opens the display.
+  void Prepare(int sampleRate);
+  // Once the mixer is open: prepares for the mixer's rate unless that was
+  // done, and hooks the synthesiser into the mixer.
   void Start();
   // Before the mixer closes: unhooks, waits for the loader, frees everything.
   void Stop();
@@ -49,13 +53,15 @@ class SdlMusic {
   void Render(int16_t* out, int frames);
   // Waits for the loader; false when there is no synthesiser to play on.
   bool SynthReady();
+  void JoinLoader();
+  void FreeSynth();
   int OpenSong(const std::string& path);
   // A fresh player at the song's start, under the lock.
   bool RewindLocked();
   void DropPlayerLocked();
 
   // Set by Start and the loader, read-only once the loader has been joined.
-  int rate_ = 44100;
+  int rate_ = 0;  // of the synthesiser being prepared or made
   int channels_ = 2;
   bool hooked_ = false;
   std::thread loader_;

@@ -18,6 +18,8 @@ namespace media {
 
 namespace {
 
+constexpr int kMixRate = 44100;
+
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 int KeyCode(SDL_Keycode sym) {
@@ -105,6 +107,10 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::OpenDisplay() {
+  const TimingLog::StepStamp stamp{timing_, "display"};
+  // The synthesiser takes longer to make than the display, the pictures and
+  // the fonts: it is made meanwhile, for the rate the sound device is asked for.
+  music_.Prepare(kMixRate);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
   window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
@@ -146,8 +152,9 @@ void SdlPlatform::MakeShownTexture() {
 }
 
 void SdlPlatform::OpenSound() {
+  const TimingLog::StepStamp stamp{timing_, "sound"};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device"));
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, 1024) != 0) {
     const std::string cause = std::string("no sound device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw PlatformError(cause);
@@ -157,11 +164,18 @@ void SdlPlatform::OpenSound() {
   music_.Start();
 }
 
-void SdlPlatform::MakeSprites() { screen_->Canvas().LoadSprites(ProgramFolder() + "data/"); }
+void SdlPlatform::MakeSprites() {
+  const TimingLog::StepStamp stamp{timing_, "sprites"};
+  screen_->Canvas().LoadSprites(ProgramFolder() + "data/");
+}
 
-void SdlPlatform::LoadFonts() { screen_->Canvas().LoadFonts(FindGameFont()); }
+void SdlPlatform::LoadFonts() {
+  const TimingLog::StepStamp stamp{timing_, "fonts"};
+  screen_->Canvas().LoadFonts(FindGameFont());
+}
 
 void SdlPlatform::LoadEffects(std::span<const std::string> files) {
+  const TimingLog::StepStamp stamp{timing_, "effects"};
   for (size_t i = 0; i < effects_.size() && i < files.size(); ++i) {
     // Opened apart from the loading, so a missing file is named as missing.
     SDL_RWops* file = SDL_RWFromFile(files[i].c_str(), "rb");
