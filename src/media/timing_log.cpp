@@ -29,6 +29,12 @@ int64_t TimingLog::WallNs() {
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
+int64_t TimingLog::ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
 void TimingLog::Frame() {
   if (file_) std::fprintf(file_, "frame %lld %llu\n", static_cast<long long>(WallNs()),
                           static_cast<unsigned long long>(music_.MixedFrames()));
@@ -37,8 +43,20 @@ void TimingLog::Frame() {
 void TimingLog::Music(int64_t startNs, std::string_view command) {
   if (!file_) return;
   const long long micros = (WallNs() - startNs) / 1000;
-  std::fprintf(file_, "music %lld %lld %.*s\n", static_cast<long long>(startNs), micros,
-               static_cast<int>(command.size()), command.data());
+  std::fprintf(file_, "music %lld %lld %llu %.*s\n", static_cast<long long>(startNs), micros,
+               static_cast<unsigned long long>(music_.MixedFrames()), static_cast<int>(command.size()), command.data());
+}
+
+}  // namespace media
+
+namespace media {
+
+void TimingLog::Step(const char* name, int64_t startNs, int64_t startCpuNs) {
+  if (!file_) return;
+  const int64_t now = WallNs();
+  std::fprintf(file_, "step %s %lld %lld %lld\n", name, static_cast<long long>(now),
+               static_cast<long long>((now - startNs) / 1000),
+               static_cast<long long>((ThreadCpuNs() - startCpuNs) / 1000));
 }
 
 }  // namespace media
