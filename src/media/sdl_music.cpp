@@ -100,6 +100,10 @@ void SdlMusic::Start() {
   int rate = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels_);
+  if (format != AUDIO_S16SYS || channels_ < 1) {
+    std::fprintf(stderr, "yojishot: no music: the sound device does not take 16-bit samples\n");
+    return;
+  }
   stereo_.assign(2 * kBlockFrames, 0);
   Prepare(rate);
   Mix_HookMusic(&SdlMusic::Mix, this);

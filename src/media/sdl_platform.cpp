@@ -11,7 +11,6 @@
 
 #include "media/files.h"
 #include "media/font_lookup.h"
-#include "media/music_command.h"
 #include "media/software_screen.h"
 
 namespace media {
