@@ -105,7 +105,12 @@ void SdlCanvas::LoadSprites(const std::string& pictureDir) {
     if (pictures_[i]->w != kSprites[i].width || pictures_[i]->h != kSprites[i].height)
       throw PlatformError("a picture has the wrong size: " + path);
     // The background and the logo have no black: a keyed copy of them is a plain one.
-    if (kSprites[i].keyed) keyedPictures_[i] = KeyedCopy(pictures_[i]);
+    if (!kSprites[i].keyed) continue;
+    keyedPictures_[i] = KeyedCopy(pictures_[i]);
+    // SDL encodes the runs at the first copy onto the back buffer: a pixel
+    // now, before any frame is drawn over it, so no frame pays for it.
+    SDL_Rect pixel{0, 0, 1, 1}, at{0, 0, 1, 1};
+    SDL_BlitSurface(keyedPictures_[i], &pixel, target_, &at);
   }
 }
 
