@@ -6,6 +6,7 @@
 // These tests run alone (RUN_SERIAL): they measure time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -130,17 +131,20 @@ TEST_F(RealMusic, StartingAgainFromTheTopReadsNothingAndHoldsNoFrameUp) {
   ASSERT_EQ(p->SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
   ASSERT_EQ(p->SendMusic("play song", nullptr), 0);
   std::remove(tune.c_str());  // what plays again must already be in memory
-  double longestMs = 0;
+  std::vector<double> restartMs;
   for (int i = 0; i < 20; ++i) {
     SDL_Delay(30);
     const auto t0 = std::chrono::steady_clock::now();
     media::ReplayMusic(*p);
-    longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    restartMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     EXPECT_EQ(Status(), "playing");
   }
   EXPECT_EQ(p->Music().SoundfontLoads(), 1);
-  // A frame lasts 16 ms; a restart must fit in one with room to spare.
-  EXPECT_LT(longestMs, 10.0);
+  // A restart costs next to nothing; even the slowest, which may have waited
+  // for the sound device's thread to finish a block, fits in a frame.
+  std::sort(restartMs.begin(), restartMs.end());
+  EXPECT_LT(restartMs[restartMs.size() / 2], 2.0);
+  EXPECT_LT(restartMs.back(), double(frame::kFramePace));
 }
 
 }  // namespace

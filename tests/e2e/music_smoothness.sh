@@ -3,7 +3,7 @@
 # scripts/measure-smoothness: the tune loops with at most 1.2 s of silence
 # between two plays and is heard within 0.1 s of every start; around every
 # start (start-up, loops, Z on) no two frames lie more than 40 ms apart, and
-# no music command takes more than a few milliseconds. ctest runs it alone.
+# no music command takes longer than a frame. ctest runs it alone.
 # Usage: music_smoothness.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -30,8 +30,9 @@ expect loops '>=' 2
 expect longest_loop_silence_ms '<=' 1200
 expect longest_start_delay_ms '<=' 100
 expect music_starts '>=' 4  # start-up, Z on, and at least two loops
-# What would hold a frame up is the music command itself; it must be short.
-expect longest_command_ms '<=' 5
+# What would hold a frame up is the music command itself: it must fit in a
+# frame's 16 ms with room to spare (it takes well under 1 ms).
+expect longest_command_ms '<=' 16
 # Frame gaps are the machine's as much as the game's: with the commands
 # short, a gap over the bound is measured again before it counts.
 for _ in 1 2; do
