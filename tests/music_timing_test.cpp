@@ -30,31 +30,39 @@ constexpr double kSilenceLimitMs = 1200;  // between the end of one play and the
 constexpr double kStartLimitMs = 100;     // from a play command to the tune heard
 constexpr double kTuneMs = 2000;          // LegatoTune(4)
 
-struct Stretch {
-  double fromMs, toMs;
-};
-
 constexpr size_t kWindow = 441;  // frames: 10 ms
 constexpr double kWindowMs = kWindow * 1000.0 / kRate;
 
-// The audible stretches of a captured stream in 10-ms windows: a window is
-// audible when its level is above -50 dBFS.
-std::vector<Stretch> AudibleStretches(const std::string& raw) {
+// A captured stream in 10-ms windows: whether each is audible, that is
+// above -50 dBFS.
+std::vector<bool> AudibleWindows(const std::string& raw) {
   const auto* samples = reinterpret_cast<const int16_t*>(raw.data());
   const size_t frames = raw.size() / 4;
   const double threshold = 32768.0 * std::pow(10.0, -50.0 / 20.0);
-  std::vector<Stretch> out;
-  bool inside = false;
+  std::vector<bool> out;
   for (size_t at = 0; at + kWindow <= frames; at += kWindow) {
     double sum = 0;
     for (size_t i = 2 * at; i < 2 * (at + kWindow); ++i) sum += double(samples[i]) * samples[i];
-    const bool audible = std::sqrt(sum / (2 * kWindow)) > threshold;
-    const double ms = at * 1000.0 / kRate;
-    if (audible && !inside) out.push_back({ms, ms});
-    if (audible) out.back().toMs = ms + kWindowMs;
-    inside = audible;
+    out.push_back(std::sqrt(sum / (2 * kWindow)) > threshold);
   }
   return out;
+}
+
+// The longest run of silence between two device positions, in ms.
+double LongestSilenceMs(const std::vector<bool>& audible, double fromMs, double toMs) {
+  double longest = 0, run = 0;
+  for (size_t w = size_t(std::max(0.0, fromMs / kWindowMs)); w < audible.size() && w * kWindowMs < toMs; ++w) {
+    run = audible[w] ? 0 : run + kWindowMs;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// The first audible position at or after `fromMs`, or a negative number.
+double FirstSoundMs(const std::vector<bool>& audible, double fromMs) {
+  for (size_t w = size_t(std::max(0.0, fromMs / kWindowMs)); w < audible.size(); ++w)
+    if (audible[w]) return w * kWindowMs;
+  return -1;
 }
 
 class RealMusic : public testing::Test {
@@ -83,36 +91,40 @@ class RealMusic : public testing::Test {
 TEST_F(RealMusic, AShortTuneLoopsWithLittleSilenceAndSoundsAtOnceWhenStarted) {
   // The soundfont loads while the game starts; here it is waited for first.
   ASSERT_EQ(p->SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
-  // The main loop's music check, without the drawing: once a second.
-  std::vector<double> commandsMs{DeviceMs()};
-  media::PlayMusic(*p, true, tune);
+  const double startMs = DeviceMs();
+  ASSERT_EQ(p->SendMusic("play song", nullptr), 0);
+  // The main loop's music check, without the drawing: once a second. The
+  // status is asked once more beforehand, to know which checks restart.
+  std::vector<double> restartsMs;
   uint32_t tick = SDL_GetTicks();
-  for (const uint32_t start = tick; SDL_GetTicks() - start < 8500;) {
+  for (const uint32_t begin = tick; SDL_GetTicks() - begin < 10000;) {
     SDL_Delay(frame::kFramePace);
     if (SDL_GetTicks() - tick > frame::kMusicCheckInterval) {
-      commandsMs.push_back(DeviceMs());
+      const bool ended = Status() != "playing";
+      const double atMs = DeviceMs();
       media::KeepMusicLooping(*p, true);
+      if (ended) restartsMs.push_back(atMs);
       tick = SDL_GetTicks();
     }
   }
   p.reset();  // closes the device: the file is complete
 
-  const std::vector<Stretch> plays = AudibleStretches(testing_support::ReadBytes(sound));
-  ASSERT_GE(plays.size(), 3u) << "the tune did not start again twice in 8.5 s";
-  for (size_t i = 0; i < plays.size(); ++i) {
-    if (i + 1 < plays.size()) {
-      EXPECT_GE(plays[i].toMs - plays[i].fromMs, kTuneMs - 100) << "play " << i << " was cut short";
-    }
-    if (i > 0) {
-      EXPECT_LE(plays[i].fromMs - plays[i - 1].toMs, kSilenceLimitMs) << "silence before play " << i;
-    }
-    // The command that started this play: the last one before it was heard
-    // (the device position is read at the end of the buffer being mixed, so
-    // it may lie up to one window past the sound it started).
-    double commandMs = commandsMs.front();
-    for (double c : commandsMs)
-      if (c <= plays[i].fromMs + kWindowMs) commandMs = c;
-    EXPECT_LE(plays[i].fromMs - commandMs, kStartLimitMs) << "play " << i << " was late";
+  const std::vector<bool> audible = AudibleWindows(testing_support::ReadBytes(sound));
+  const double firstSoundMs = FirstSoundMs(audible, startMs);
+  ASSERT_GE(firstSoundMs, 0) << "the tune was never heard";
+  // The device position is read at the end of the block being mixed, so
+  // the sound may begin up to a window before it.
+  EXPECT_LE(firstSoundMs - startMs, kStartLimitMs) << "the tune was late";
+  ASSERT_GE(restartsMs.size(), 2u) << "the tune did not start again twice in 10 s";
+  double playStartMs = startMs;
+  for (const double restartMs : restartsMs) {
+    // Over once it has played its length, at the first check after that.
+    EXPECT_GE(restartMs - playStartMs, kTuneMs - 50) << "restarted before its end";
+    EXPECT_LE(LongestSilenceMs(audible, playStartMs, restartMs + kStartLimitMs), kSilenceLimitMs)
+        << "silence before the restart at " << restartMs << " ms";
+    EXPECT_GE(FirstSoundMs(audible, restartMs), 0);
+    EXPECT_LE(FirstSoundMs(audible, restartMs) - restartMs, kStartLimitMs) << "the restart was late";
+    playStartMs = restartMs;
   }
 }
 
