@@ -1,15 +1,17 @@
 // The music: the exact command texts of each operation, the once-a-second
 // loop check that restarts an ended song, switching it off and on with Z,
-// a missing tune, the parsing of the commands, and the real SDL_mixer back
-// end carrying them out.
+// a missing tune, the parsing of the commands, the length of a MIDI file,
+// and the real back end carrying the commands out.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/paths.h"
 #include "input/dispatch.h"
+#include "media/midi_length.h"
 #include "media/music.h"
 #include "media/music_command.h"
 #include "media/sdl_platform.h"
@@ -20,6 +22,8 @@ namespace {
 using Commands = std::vector<std::string>;
 using media::MusicVerb;
 using testing_support::HeadlessGame;
+using testing_support::MidiDelta;
+using testing_support::MidiFile;
 using testing_support::RunSim;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
@@ -224,8 +228,78 @@ TEST(HeadlessSong, AnOpenPathWithAQuoteOpensExactlyThatPath) {
   EXPECT_TRUE(p.song.open);
 }
 
-// The real back end, on SDL's dummy sound device: SDL_mixer with FluidSynth
-// carries the commands out on the game's own tune.
+// Events of a track, each after a delta time.
+std::string D(uint32_t ticks, std::string_view event) { return MidiDelta(ticks) + std::string(event); }
+const std::string kOn(std::string("\x90\x3C\x64", 3)), kOff(std::string("\x80\x3C\x00", 3));
+const std::string kEnd(std::string("\xFF\x2F\x00", 3));
+std::string Tempo(uint32_t microsPerQuarter) {
+  return std::string("\xFF\x51\x03", 3) + char(microsPerQuarter >> 16) + char(microsPerQuarter >> 8) +
+         char(microsPerQuarter);
+}
+
+struct LengthCase {
+  const char* what;
+  std::string file;
+  std::optional<double> ms;  // nothing: not a MIDI file the game plays
+};
+
+class MidiLength : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(MidiLength, IsReadFromTheTempoMapToTheLatestEndOfTrack) {
+  const std::optional<double> ms = media::MidiLengthMs(GetParam().file);
+  ASSERT_EQ(ms.has_value(), GetParam().ms.has_value());
+  if (ms) {
+    EXPECT_NEAR(*ms, *GetParam().ms, 1e-6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MidiLength,
+    testing::Values(
+        LengthCase{"DefaultTempoIsHalfASecondABeat", MidiFile(480, {D(0, kOn) + D(1920, kOff) + D(0, kEnd)}), 2000},
+        LengthCase{"ARestBeforeTheEndOfTrackCounts", MidiFile(480, {D(0, kOn) + D(480, kOff) + D(960, kEnd)}), 1500},
+        LengthCase{"TempoChangesOnTheWay",
+                   MidiFile(480, {D(0, Tempo(500000)) + D(0, kOn) + D(480, Tempo(250000)) + D(960, kOff) +
+                                  D(0, kEnd)}),
+                   1000},
+        LengthCase{"TheFirstTracksTempoRulesTheOthers",
+                   MidiFile(480, {D(0, Tempo(1000000)) + D(0, kEnd), D(0, kOn) + D(960, kOff) + D(0, kEnd)}), 2000},
+        LengthCase{"TheLongestTrackCounts", MidiFile(480, {D(480, kEnd), D(1440, kEnd), D(0, kEnd)}), 1500},
+        LengthCase{"RunningStatusSysexAndTextAreSteppedOver",
+                   MidiFile(480, {D(0, kOn) + D(240, std::string("\x3C\x00", 2)) +
+                                  D(0, std::string("\xF0\x03\x7E\x7F\xF7", 5)) +
+                                  D(0, std::string("\xFF\x01\x04song", 7)) + D(240, kOn) + D(480, kEnd)}),
+                   1000},
+        LengthCase{"TimeCodeDivision", MidiFile(0xE728, {D(2500, kEnd)}), 2500},  // 25 frames of 40 ticks a second
+        LengthCase{"ATrackWithoutEndEndsAtItsLastEvent", MidiFile(480, {D(0, kOn) + D(960, kOff)}), 1000},
+        LengthCase{"UnknownChunksAreSkipped",
+                   MidiFile(480, {}, 1) + "XTRA" + std::string("\0\0\0\x02" "ab", 6) + "MTrk" +
+                       std::string("\0\0\0\x05", 4) + D(960, kEnd),
+                   1000},
+        LengthCase{"NotAMidiFile", "RIFF....WAVEfmt ", std::nullopt},
+        LengthCase{"ATrackCutShort", MidiFile(480, {D(0, kOn) + D(960, kEnd)}).substr(0, 26), std::nullopt},
+        LengthCase{"AnEventCutShort", MidiFile(480, {D(0, "\x90\x3C")}), std::nullopt},
+        LengthCase{"FewerTracksThanDeclared", MidiFile(480, {D(0, kEnd)}, 2), std::nullopt},
+        LengthCase{"NoTicksABeat", MidiFile(0, {D(0, kEnd)}), std::nullopt},
+        LengthCase{"DataWithoutAStatus", MidiFile(480, {D(0, "\x3C\x64") + D(0, kEnd)}), std::nullopt},
+        LengthCase{"DataAfterAMetaEventHasNoStatus",
+                   MidiFile(480, {D(0, kOn) + D(0, std::string("\xFF\x01\x01x", 4)) + D(0, "\x3C\x64")}),
+                   std::nullopt},
+        LengthCase{"ADeltaTimeLongerThanFourBytes", MidiFile(480, {"\x81\x81\x81\x81\x01" + kEnd}),
+                   std::nullopt}),
+    [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.what); });
+
+TEST(MidiLength, TheGamesOwnTunesAreReadToTheirEnd) {
+  for (const char* tune : {"bgm2.mid", "bgm3.mid"}) {
+    const std::optional<double> ms = media::MidiLengthMs(testing_support::ReadBytes(testing_support::AssetDir() + tune));
+    ASSERT_TRUE(ms.has_value()) << tune;
+    EXPECT_GT(*ms, 20000) << tune;
+    EXPECT_LT(*ms, 600000) << tune;
+  }
+}
+
+// The real back end, on SDL's dummy sound device: FluidSynth in SDL_mixer's
+// music hook carries the commands out on the game's own tune.
 class SdlMusic : public testing::Test {
  protected:
   void SetUp() override { p.OpenSound(); }

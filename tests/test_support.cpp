@@ -55,6 +55,36 @@ int16_t SavedCell(const std::string& bytes, int row, int field) {
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
 }
 
+std::string MidiDelta(uint32_t ticks) {
+  std::string out(1, static_cast<char>(ticks & 0x7F));
+  while (ticks >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (ticks & 0x7F)));
+  return out;
+}
+
+std::string MidiFile(uint16_t division, const std::vector<std::string>& tracks, uint16_t declaredTracks) {
+  const auto bigEndian = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(v >> (8 * i));
+    return out;
+  };
+  const uint16_t count = declaredTracks ? declaredTracks : static_cast<uint16_t>(tracks.size());
+  std::string file = "MThd" + bigEndian(6, 4) + bigEndian(1, 2) + bigEndian(count, 2) + bigEndian(division, 2);
+  for (const std::string& track : tracks) file += "MTrk" + bigEndian(static_cast<uint32_t>(track.size()), 4) + track;
+  return file;
+}
+
+std::string LegatoTune(int beats) {
+  constexpr uint32_t kQuarter = 480;
+  std::string track = MidiDelta(0) + std::string("\xC0\x00", 2);  // piano
+  for (int i = 0; i < beats; ++i) {
+    const char pitch = static_cast<char>(60 + 2 * (i % 6));
+    track += MidiDelta(0) + "\x90" + pitch + "\x64";
+    track += MidiDelta(kQuarter) + "\x80" + pitch + '\0';
+  }
+  track += MidiDelta(0) + std::string("\xFF\x2F\x00", 3);
+  return MidiFile(kQuarter, {track});
+}
+
 HeadlessGame::HeadlessGame(uint64_t seed) : p(dir.path, AssetDir()) { p.rng.state = seed; }
 
 void HeadlessGame::Start() { frame::StartUp(g, p, loop); }

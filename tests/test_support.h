@@ -112,6 +112,14 @@ class RoundWatcher {
 // after each frame.
 void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames);
 
+// Standard MIDI Files for the music tests. A delta time as a variable-length
+// quantity; a file of format 1 whose tracks hold these events (delta times
+// included, no end of track added); a tune of `beats` legato quarter notes
+// at 120 beats a minute (half a second each) that ends with its last note.
+std::string MidiDelta(uint32_t ticks);
+std::string MidiFile(uint16_t division, const std::vector<std::string>& tracks, uint16_t declaredTracks = 0);
+std::string LegatoTune(int beats);
+
 struct SimResult {
   int status = 0;
   std::vector<nlohmann::json> lines;  // one per output line

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <functional>
 
 #include "media/platform.h"
@@ -16,25 +17,63 @@ constexpr int16_t kGameFontSizes[] = {9, 12, 13, 16, 18, 20, 23, 28};
 // starts afresh rather than grow without end.
 constexpr size_t kTextCacheLimit = 2048;
 
+// What the sprites leave in the byte of a pixel that holds no colour (the
+// renderings of texts blend into it): nothing under the opaque pictures,
+// all ones under the keyed ones.
+constexpr uint32_t kOpaqueUnusedByte = 0x00000000u;
+constexpr uint32_t kKeyedUnusedByte = 0xFFFFFFFFu;
+
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
-// Pure black becomes transparent in keyed sprites; everything else opaque.
-SDL_Surface* LoadPicture(const std::string& path, bool keyed) {
+// A picture in the target's pixel format. The byte the format leaves unused
+// is set as the blends of texts expect to find it under a sprite; a pure
+// black pixel of a keyed picture is all zero, the value its key skips.
+SDL_Surface* LoadPicture(const std::string& path, const SDL_PixelFormat* format, bool keyed) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) throw PlatformError("a picture will not load: " + path + ": " + IMG_GetError());
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* converted = SDL_ConvertSurface(loaded, format, 0);
   SDL_FreeSurface(loaded);
-  if (!argb) throw PlatformError(SdlFailure("a picture will not convert: " + path));
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x) {
-      const uint32_t rgb = row[x] & 0x00FFFFFFu;
-      row[x] = (keyed && rgb == 0) ? 0u : (rgb | 0xFF000000u);
+  if (!converted) throw PlatformError(SdlFailure("a picture will not convert: " + path));
+  const uint32_t colour = format->Rmask | format->Gmask | format->Bmask;
+  const uint32_t unusedByte = keyed ? kKeyedUnusedByte : kOpaqueUnusedByte;
+  for (int y = 0; y < converted->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) + y * converted->pitch);
+    for (int x = 0; x < converted->w; ++x) {
+      const uint32_t rgb = row[x] & colour;
+      row[x] = keyed && rgb == 0 ? 0u : rgb | (unusedByte & ~colour);
     }
   }
-  SDL_UnlockSurface(argb);
-  return argb;
+  return converted;
+}
+
+// The same picture with pure black transparent, copied in runs that skip it.
+SDL_Surface* KeyedCopy(SDL_Surface* picture) {
+  SDL_Surface* keyed = SDL_DuplicateSurface(picture);
+  if (!keyed) throw PlatformError(SdlFailure("cannot copy a picture"));
+  SDL_SetColorKey(keyed, SDL_TRUE, 0);
+  SDL_SetSurfaceRLE(keyed, 1);
+  return keyed;
+}
+
+// Bold as screen fonts made it from a regular face: the glyphs written once
+// more, one pixel to the right. Small marks keep their shape (the middle dot
+// stays a dot), which an emboldened outline does not: it smears them. The
+// two layers of one colour blend into one coverage.
+SDL_Surface* Overstruck(SDL_Surface* regular, Color c) {
+  SDL_Surface* bold = SDL_CreateRGBSurfaceWithFormat(0, regular->w + 1, regular->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!bold) return nullptr;
+  const uint32_t rgb = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  for (int y = 0; y < regular->h; ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(regular->pixels) + y * regular->pitch);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bold->pixels) + y * bold->pitch);
+    for (int x = 0; x <= regular->w; ++x) {
+      const uint32_t here = x < regular->w ? from[x] >> 24 : 0;
+      const uint32_t left = x > 0 ? from[x - 1] >> 24 : 0;
+      const uint32_t alpha = here + left - (here * left + 127) / 255;
+      to[x] = alpha << 24 | rgb;
+    }
+  }
+  return bold;
 }
 
 SDL_Rect ToSdl(const Rect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
@@ -48,31 +87,31 @@ size_t SdlCanvas::TextKeyHash::operator()(const TextKeyView& k) const {
   return h ^ (style + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2));
 }
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlCanvas::SdlCanvas(SDL_Surface* target) : target_(target) {}
 
 SdlCanvas::~SdlCanvas() {
   ForgetTexts();
-  for (SDL_Texture* t : textures_)
-    if (t) SDL_DestroyTexture(t);
-  for (SDL_Surface* s : pictures_)
-    if (s) SDL_FreeSurface(s);
+  for (auto* pictures : {&pictures_, &keyedPictures_})
+    for (SDL_Surface* s : *pictures)
+      if (s) SDL_FreeSurface(s);
   for (auto& [points, font] : fonts_) TTF_CloseFont(font);
   if (ttfStarted_) TTF_Quit();
 }
 
 void SdlCanvas::LoadSprites(const std::string& pictureDir) {
   for (int i = 0; i < kSpriteCount; ++i) {
-    pictures_[i] = LoadPicture(pictureDir + kSprites[i].file, kSprites[i].keyed);
+    const std::string path = pictureDir + kSprites[i].file;
+    pictures_[i] = LoadPicture(path, target_->format, kSprites[i].keyed);
     if (pictures_[i]->w != kSprites[i].width || pictures_[i]->h != kSprites[i].height)
-      throw PlatformError(std::string("a picture has the wrong size: ") + pictureDir + kSprites[i].file);
-    MakeSpriteTexture(i);
+      throw PlatformError("a picture has the wrong size: " + path);
+    // The background and the logo have no black: a keyed copy of them is a plain one.
+    if (!kSprites[i].keyed) continue;
+    keyedPictures_[i] = KeyedCopy(pictures_[i]);
+    // SDL encodes the runs at the first copy onto the back buffer: a pixel
+    // now, before any frame is drawn over it, so no frame pays for it.
+    SDL_Rect pixel{0, 0, 1, 1}, at{0, 0, 1, 1};
+    SDL_BlitSurface(keyedPictures_[i], &pixel, target_, &at);
   }
-}
-
-void SdlCanvas::MakeSpriteTexture(int index) {
-  if (textures_[index]) SDL_DestroyTexture(textures_[index]);
-  textures_[index] = SDL_CreateTextureFromSurface(renderer_, pictures_[index]);
-  if (!textures_[index]) throw PlatformError(SdlFailure(std::string("cannot make the sprite ") + kSprites[index].name));
 }
 
 void SdlCanvas::LoadFonts(const std::string& fontFile) {
@@ -95,12 +134,28 @@ TTF_Font* SdlCanvas::FontFor(int16_t points) {
 }
 
 void SdlCanvas::Copy(const CopyOp& op) {
-  SDL_Texture* texture = textures_[static_cast<int>(op.sprite)];
-  if (!texture) return;
-  SDL_SetTextureBlendMode(texture, op.keyed ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  const SDL_Rect src = ToSdl(op.src);
-  const SDL_Rect dst{op.x, op.y, src.w, src.h};
-  SDL_RenderCopy(renderer_, texture, &src, &dst);
+  const int index = static_cast<int>(op.sprite);
+  const bool keyed = op.keyed && keyedPictures_[index];
+  SDL_Surface* picture = keyed ? keyedPictures_[index] : pictures_[index];
+  if (!picture) return;
+  SDL_Rect src = ToSdl(op.src);
+  SDL_Rect dst{op.x, op.y, src.w, src.h};
+  if (keyed) {
+    SDL_BlitSurface(picture, &src, target_, &dst);
+    return;
+  }
+  // Opaque copies row by row through the cache: SDL's own copy of a large
+  // picture bypasses it, and every later blit of the frame then waits for
+  // memory.
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&dst, &target_->clip_rect, &visible)) return;
+  const int fromX = src.x + visible.x - dst.x, fromY = src.y + visible.y - dst.y;
+  const size_t rowBytes = static_cast<size_t>(visible.w) * sizeof(uint32_t);
+  for (int row = 0; row < visible.h; ++row) {
+    const auto* from = static_cast<const uint8_t*>(picture->pixels) + (fromY + row) * picture->pitch + fromX * 4;
+    auto* to = static_cast<uint8_t*>(target_->pixels) + (visible.y + row) * target_->pitch + visible.x * 4;
+    std::memcpy(to, from, rowBytes);
+  }
 }
 
 void SdlCanvas::Text(const TextOp& op) {
@@ -110,25 +165,24 @@ void SdlCanvas::Text(const TextOp& op) {
   if (found == texts_.end()) {
     if (texts_.size() >= kTextCacheLimit) ForgetTexts();
     TTF_Font* font = FontFor(op.points);
-    TTF_SetFontStyle(font, op.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     const std::string text(op.text);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {op.color.r, op.color.g, op.color.b, 255});
+    if (surface && op.bold) {
+      SDL_Surface* bold = Overstruck(surface, op.color);
+      SDL_FreeSurface(surface);
+      surface = bold;
+    }
     if (!surface) return;  // a text that cannot be rendered is not drawn
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    const RenderedText rendered{texture, surface->w, surface->h};
+    found = texts_.emplace(TextKey{text, op.points, op.bold, op.color}, TextRendering(surface)).first;
     SDL_FreeSurface(surface);
-    if (!texture) return;
-    found = texts_.emplace(TextKey{text, op.points, op.bold, op.color}, rendered).first;
   }
-  const SDL_Rect dst{op.x, op.y, found->second.w, found->second.h};
-  SDL_RenderCopy(renderer_, found->second.texture, nullptr, &dst);
+  found->second.BlendOnto(target_, op.x, op.y);
 }
 
 void SdlCanvas::Box(const BoxOp& op) {
   if (op.filled) {
-    SDL_SetRenderDrawColor(renderer_, op.fill.r, op.fill.g, op.fill.b, 255);
     const SDL_Rect inside{op.x1, op.y1, op.x2 - op.x1 + 1, op.y2 - op.y1 + 1};
-    SDL_RenderFillRect(renderer_, &inside);
+    SDL_FillRect(target_, &inside, SDL_MapRGB(target_->format, op.fill.r, op.fill.g, op.fill.b));
   }
   // The pen is centred on the box's edges; both corners are inside the box.
   const int w = op.penWidth < 1 ? 1 : op.penWidth;
@@ -140,20 +194,9 @@ void SdlCanvas::Box(const BoxOp& op) {
       {left, top, w, bottom - top + 1},
       {right - w + 1, top, w, bottom - top + 1},
   };
-  SDL_SetRenderDrawColor(renderer_, op.pen.r, op.pen.g, op.pen.b, 255);
-  SDL_RenderFillRects(renderer_, bands, 4);
+  SDL_FillRects(target_, bands, 4, SDL_MapRGB(target_->format, op.pen.r, op.pen.g, op.pen.b));
 }
 
-void SdlCanvas::ForgetTexts() {
-  for (auto& [key, rendered] : texts_)
-    if (rendered.texture) SDL_DestroyTexture(rendered.texture);
-  texts_.clear();
-}
-
-void SdlCanvas::RecreateTextures() {
-  ForgetTexts();
-  for (int i = 0; i < kSpriteCount; ++i)
-    if (pictures_[i]) MakeSpriteTexture(i);
-}
+void SdlCanvas::ForgetTexts() { texts_.clear(); }
 
 }  // namespace media

@@ -1,6 +1,8 @@
-// Carries out the drawing operations on any SDL renderer: the window's, or a
-// software renderer on a 640x480 surface for screenshots and the benchmark.
-// Both therefore draw the same pixels.
+// Carries out the drawing operations on a 640x480 surface in memory with
+// SDL's surface blits: opaque copies as plain row copies, keyed sprites as
+// run-length colour-key copies that skip their transparent runs, texts as
+// alpha blends of cached renderings (text_blend.h). The real screen, the screenshots and
+// the benchmark all draw through it, so they draw the same pixels.
 #pragma once
 
 #include <SDL.h>
@@ -13,12 +15,13 @@
 #include <unordered_map>
 
 #include "media/draw_types.h"
+#include "media/text_blend.h"
 
 namespace media {
 
 class SdlCanvas {
  public:
-  explicit SdlCanvas(SDL_Renderer* renderer);
+  explicit SdlCanvas(SDL_Surface* target);
   ~SdlCanvas();
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -30,9 +33,6 @@ class SdlCanvas {
   void Copy(const CopyOp& op);
   void Text(const TextOp& op);
   void Box(const BoxOp& op);
-
-  // The renderer lost its textures (a device reset): make them again.
-  void RecreateTextures();
 
  private:
   struct TextKey {
@@ -59,22 +59,17 @@ class SdlCanvas {
       return a.text == b.text && a.points == b.points && a.bold == b.bold && a.color == b.color;
     }
   };
-  struct RenderedText {
-    SDL_Texture* texture;
-    int w, h;
-  };
 
   static TextKeyView View(const TextKey& k) { return {k.text, k.points, k.bold, k.color}; }
   TTF_Font* FontFor(int16_t points);
-  void MakeSpriteTexture(int index);
   void ForgetTexts();
 
-  SDL_Renderer* renderer_;
-  std::array<SDL_Surface*, kSpriteCount> pictures_{};
-  std::array<SDL_Texture*, kSpriteCount> textures_{};
+  SDL_Surface* target_;
+  std::array<SDL_Surface*, kSpriteCount> pictures_{};       // in the target's format
+  std::array<SDL_Surface*, kSpriteCount> keyedPictures_{};  // black transparent
   std::string fontFile_;
   std::map<int16_t, TTF_Font*> fonts_;
-  std::unordered_map<TextKey, RenderedText, TextKeyHash, TextKeyEqual> texts_;
+  std::unordered_map<TextKey, TextRendering, TextKeyHash, TextKeyEqual> texts_;
   bool ttfStarted_ = false;
 };
 

@@ -11,14 +11,13 @@
 
 #include "media/files.h"
 #include "media/font_lookup.h"
-#include "media/music_command.h"
 #include "media/software_screen.h"
 
 namespace media {
 
 namespace {
 
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 4;
+constexpr int kMixRate = 44100;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
@@ -66,6 +65,13 @@ SDL_Rect Letterbox(int w, int h) {
   return {(w - sw) / 2, (h - sh) / 2, sw, sh};
 }
 
+// A device node of a graphics card (Mesa's, NVIDIA's, or WSL's).
+bool HasGraphicsDevice() {
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
+    if (access(node, F_OK) == 0) return true;
+  return false;
+}
+
 // True when the window's OpenGL renderer is a software rasterizer (as under
 // a virtual X server).
 bool GraphicsAreEmulated() {
@@ -90,7 +96,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
-  FreeSong();
+  music_.Stop();
   for (int i = 0; i < static_cast<int>(effects_.size()); ++i) {
     if (audioOpen_) Mix_HaltChannel(i);
     if (effects_[i]) Mix_FreeChunk(effects_[i]);
@@ -108,6 +114,10 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::OpenDisplay() {
+  const TimingLog::StepStamp stamp{timing_, "display"};
+  // The synthesiser takes longer to make than the display, the pictures and
+  // the fonts: it is made meanwhile, for the rate the sound device is asked for.
+  music_.Prepare(kMixRate);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
   // Without a screen SDL falls back on a driver that shows nothing; the game
@@ -121,11 +131,15 @@ void SdlPlatform::OpenDisplay() {
                              kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
   SDL_ShowCursor(SDL_DISABLE);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GraphicsAreEmulated()) {
+  // With no graphics device at all the renderer could only be an emulated
+  // one: making it just to find that out costs a sixth of a second.
+  const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const bool emulatedOnly = !driverChosen && !HasGraphicsDevice();
+  if (!emulatedOnly) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (emulatedOnly || (renderer_ && !driverChosen && GraphicsAreEmulated())) {
     // Without a graphics card an emulated one costs more than scaling the
     // finished frame straight into the window's own pixels.
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     AttachWindowSurface();
@@ -152,29 +166,30 @@ void SdlPlatform::MakeShownTexture() {
 }
 
 void SdlPlatform::OpenSound() {
+  const TimingLog::StepStamp stamp{timing_, "sound"};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device"));
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, 1024) != 0) {
     const std::string cause = std::string("no sound device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw PlatformError(cause);
   }
   audioOpen_ = true;
   Mix_AllocateChannels(static_cast<int>(effects_.size()));
-  // The small General MIDI soundfont, when installed, even where a larger
-  // one is the system's default: the game's tunes need no more, and it keeps
-  // the game small in memory.
-  constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-  if (!SDL_getenv("SDL_SOUNDFONTS") && access(kSoundfont, R_OK) == 0) Mix_SetSoundFonts(kSoundfont);
-  // The synthesiser's full gain clips the tunes; this level keeps them clean
-  // and leaves room for the effects played over them.
-  Mix_VolumeMusic(kMusicVolume);
+  music_.Start();
 }
 
-void SdlPlatform::MakeSprites() { screen_->Canvas().LoadSprites(ProgramFolder() + "data/"); }
+void SdlPlatform::MakeSprites() {
+  const TimingLog::StepStamp stamp{timing_, "sprites"};
+  screen_->Canvas().LoadSprites(ProgramFolder() + "data/");
+}
 
-void SdlPlatform::LoadFonts() { screen_->Canvas().LoadFonts(FindGameFont()); }
+void SdlPlatform::LoadFonts() {
+  const TimingLog::StepStamp stamp{timing_, "fonts"};
+  screen_->Canvas().LoadFonts(FindGameFont());
+}
 
 void SdlPlatform::LoadEffects(std::span<const std::string> files) {
+  const TimingLog::StepStamp stamp{timing_, "effects"};
   for (size_t i = 0; i < effects_.size() && i < files.size(); ++i) {
     // Opened apart from the loading, so a missing file is named as missing.
     SDL_RWops* file = SDL_RWFromFile(files[i].c_str(), "rb");
@@ -219,6 +234,7 @@ void SdlPlatform::FlipToWindowSurface(SDL_Surface* frame) {
 }
 
 void SdlPlatform::Flip() {
+  const TimingLog::FrameStamp stamp{timing_};  // once the frame is shown
   SDL_Surface* frame = screen_->Pixels();
   if (!renderer_) return FlipToWindowSurface(frame);
   if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
@@ -310,55 +326,13 @@ void SdlPlatform::StopEffect(int index) {
   if (Mix_Playing(index) && !Mix_Paused(index)) Mix_Pause(index);
 }
 
-int SdlPlatform::OpenSong(const std::string& path) {
-  song_ = Mix_LoadMUS(path.c_str());
-  if (!song_) {
-    songState_ = SongState::Closed;
-    return 1;
-  }
-  songPath_ = path;
-  songState_ = SongState::AtStart;
-  return 0;
-}
-
-void SdlPlatform::FreeSong() {
-  if (!song_) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(song_);
-  song_ = nullptr;
-  songState_ = SongState::Closed;
-}
-
 int SdlPlatform::SendMusic(std::string_view command, std::string* answer) {
-  const MusicCommand parsed = ParseMusicCommand(command);
   if (!audioOpen_) return 1;
-  if (parsed.verb == MusicVerb::Open) return songState_ == SongState::Closed ? OpenSong(parsed.path) : 1;
-  if (songState_ == SongState::Closed) return 1;
-  switch (parsed.verb) {
-    case MusicVerb::Play:
-      if (songState_ == SongState::AtStart && Mix_PlayMusic(song_, 1) != 0) return 1;
-      if (songState_ == SongState::Paused) Mix_ResumeMusic();
-      songState_ = SongState::Playing;
-      return 0;
-    case MusicVerb::Stop:
-      if (songState_ == SongState::Playing) {
-        Mix_PauseMusic();
-        songState_ = SongState::Paused;
-      }
-      return 0;
-    case MusicVerb::Seek: {
-      // A MIDI song cannot be rewound: load it again to start from the top.
-      const std::string path = songPath_;
-      FreeSong();
-      return OpenSong(path);
-    }
-    case MusicVerb::Close: FreeSong(); return 0;
-    case MusicVerb::Status:
-      if (answer)
-        *answer = songState_ == SongState::Playing && Mix_PlayingMusic() && !Mix_PausedMusic() ? "playing" : "stopped";
-      return 0;
-    default: return 1;
-  }
+  if (!timing_.On()) return music_.Send(command, answer);
+  const int64_t start = TimingLog::WallNs();
+  const int result = music_.Send(command, answer);
+  timing_.Music(start, command);
+  return result;
 }
 
 FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {

@@ -1,5 +1,6 @@
 // The real back end: a full-screen SDL window with a letterboxed 640x480
-// picture, SDL_mixer for the effects (one channel each) and the MIDI music.
+// picture, SDL_mixer for the effects (one channel each) and the MIDI music
+// (sdl_music.h).
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,8 @@
 
 #include "media/platform.h"
 #include "media/rng.h"
+#include "media/sdl_music.h"
+#include "media/timing_log.h"
 
 namespace media {
 
@@ -50,17 +53,16 @@ class SdlPlatform final : public Platform {
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 
- private:
-  enum class SongState { Closed, AtStart, Playing, Paused };
+  // The music back end, for measurements.
+  const SdlMusic& Music() const { return music_; }
 
+ private:
   // Turns one SDL event into game events (a double click gives two).
   void Translate(const SDL_Event& e);
   void MakeShownTexture();
   void AttachWindowSurface();
   void FlipToWindowSurface(SDL_Surface* frame);
   double PointerX(int windowX) const;
-  int OpenSong(const std::string& path);
-  void FreeSong();
 
   Rng rng_;
   SDL_Window* window_ = nullptr;
@@ -75,9 +77,8 @@ class SdlPlatform final : public Platform {
   bool videoStarted_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, 10> effects_{};
-  Mix_Music* song_ = nullptr;
-  std::string songPath_;
-  SongState songState_ = SongState::Closed;
+  SdlMusic music_;
+  TimingLog timing_{music_};
 };
 
 }  // namespace media

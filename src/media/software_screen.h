@@ -1,4 +1,4 @@
-// The 640x480 back buffer in memory, drawn by SDL's software renderer. The
+// The 640x480 back buffer in memory and the canvas that draws on it. The
 // headless back end renders screenshots and the benchmark into it; the real
 // back end composes every frame in it and only hands the finished picture
 // to the window, so both draw exactly the same pixels.
@@ -25,7 +25,6 @@ class SoftwareScreen {
 
  private:
   SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
 };
 

@@ -14,6 +14,7 @@
 #include "frame/run_game.h"
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
+#include "media/software_screen.h"
 #include "vars.h"
 
 namespace sim {
@@ -405,43 +406,65 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Opti
   return 0;
 }
 
+namespace {
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
 int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, uint64_t seed) {
   auto session = std::make_unique<Session>(options);
   session->Platform().rng.state = seed;
   session->Start();
   if (session->Platform().Ended()) return 1;
   using Clock = std::chrono::steady_clock;
-  std::vector<double> frameMs;
+  const auto msSince = [](Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  // The yardstick: one copy of the whole background onto a back buffer of
+  // its own, timed beside every frame so both see the same machine load.
+  std::unique_ptr<media::SoftwareScreen> yardstick;
   try {
     session->Platform().RenderLastFrame();  // pictures and fonts load once, before the clock runs
+    yardstick = std::make_unique<media::SoftwareScreen>();
+    yardstick->Canvas().LoadSprites(options.assetDir);
   } catch (const std::exception& e) {
     err << "yojishot-sim: " << e.what() << '\n';
     return 1;
   }
+  const media::CopyOp background{media::Sprite::Haikei, media::WholeSprite(media::Sprite::Haikei), 0, 0, false};
+  std::vector<double> frameMs, copyMs;
   const auto begin = Clock::now();
   constexpr int kFrameLimit = 400000;
   try {
     for (int i = 0; i < kFrameLimit; ++i) {
       const game::Game& g = session->Game();
       if (session->Platform().Ended() || g.ClearShown || g.GameOverShown) break;
-      const auto t0 = Clock::now();
+      auto t0 = Clock::now();
       session->Autoplay();
       session->Platform().RenderLastFrame();
-      frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      frameMs.push_back(msSince(t0));
+      t0 = Clock::now();
+      yardstick->Canvas().Copy(background);
+      copyMs.push_back(msSince(t0));
     }
   } catch (const std::exception& e) {
     err << "yojishot-sim: " << e.what() << '\n';
     return 1;
   }
   const double totalS = std::chrono::duration<double>(Clock::now() - begin).count();
-  std::vector<double> sorted = frameMs;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-  const double worst = sorted.empty() ? 0.0 : sorted.back();
+  const double median = Median(frameMs), copy = Median(copyMs);
+  const double worst = frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end());
   ordered_json result = {{"frames", frameMs.size()},
                          {"fps", totalS > 0 ? frameMs.size() / totalS : 0.0},
                          {"median_ms", median},
-                         {"worst_ms", worst}};
+                         {"worst_ms", worst},
+                         {"copy_ms", copy},
+                         {"ratio", copy > 0 ? median / copy : 0.0}};
   out << result.dump() << '\n';
   return 0;
 }
