@@ -88,6 +88,23 @@ void LoseCannon(HeadlessGame& h);
 // Frames (200 at the most) until the game-over screen shows, which it must.
 void FramesUntilGameOver(HeadlessGame& h);
 
+// The screen states of a game, each reached from a fresh game as a player
+// would reach it.
+namespace screens {
+void Title(HeadlessGame& h);          // no saved game
+void TitleSaved(HeadlessGame& h);     // the saved game of PutSavedGame offered
+void PlayNoWord(HeadlessGame& h);     // a new game, no word solved yet
+void PlayWithWords(HeadlessGame& h);  // the saved game continued: four words solved
+void PlayPaused(HeadlessGame& h);
+void SaveQuestion(HeadlessGame& h);
+void Dying(HeadlessGame& h);  // the debris still flying
+void GameOver(HeadlessGame& h);
+void GameClear(HeadlessGame& h);  // with a new record, so the record tune plays
+}  // namespace screens
+
+// The permission bits of a file or folder.
+unsigned FileMode(const std::string& path);
+
 struct SimResult {
   int status = 0;
   std::vector<nlohmann::json> lines;  // one per output line

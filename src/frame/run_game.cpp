@@ -49,7 +49,8 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   p.MakeSprites();
   p.LoadFonts();
   media::SetFontTransparency(p, true);
-  g.AppPath = game::MakeAppPath(p.ProgramFolder());
+  g.AppPath = game::MakeAppPath(p.GameFolder());
+  g.SaveFolder = game::MakeAppPath(p.SaveFolder());
   LoadEffects(g, p);
   save::ReadSaveGrid(g, p);
   g.MusicOn = game::kSet;

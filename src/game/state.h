@@ -109,7 +109,8 @@ struct Game {
   int16_t ClearStep = 0;
 
   // Other.
-  std::string AppPath;  // the program's folder, ending in one '/'
+  std::string AppPath;     // the folder that holds data/, ending in one '/'
+  std::string SaveFolder;  // the folder of record2.dat and kiroku.txt, ending in one '/'
   SaveGridCells SaveGrid{};
   media::Rect ClipRect;
   int16_t ClipX = 0;

@@ -12,6 +12,9 @@ void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& e
     case media::InputKind::MouseMove: MouseMove(g, event.x); break;
     case media::InputKind::DblClick: DblClick(g, p); break;
     case media::InputKind::Quit: QuitWithoutSaving(p); break;
+    // Closing the window never loses a game: it asks as Esc does.
+    case media::InputKind::Close: KeyDown(g, p, media::kKeyEsc); break;
+    case media::InputKind::FocusLost: PauseWhileAway(g); break;
   }
 }
 

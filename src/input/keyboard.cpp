@@ -34,9 +34,12 @@ void Escape(game::Game& g, media::Platform& p) {
   }
 }
 
+bool SpaceTogglesPause(const game::Game& g) {
+  return g.Dying == kClear && g.ClearShown == kClear && g.TitleShown == kClear && g.SavePrompt == kClear;
+}
+
 void Space(game::Game& g) {
-  if (g.Dying == kClear && g.ClearShown == kClear && g.TitleShown == kClear && g.SavePrompt == kClear)
-    TogglePause(g);
+  if (SpaceTogglesPause(g)) TogglePause(g);
 }
 
 // Y (hintMode 1) and N (hintMode 2) share the title and end-screen rows.
@@ -109,5 +112,9 @@ void DblClick(game::Game& g, media::Platform& p) {
 }
 
 void QuitWithoutSaving(media::Platform& p) { frame::QuitProgram(p); }
+
+void PauseWhileAway(game::Game& g) {
+  if (SpaceTogglesPause(g) && g.Paused == kClear) TogglePause(g);
+}
 
 }  // namespace input

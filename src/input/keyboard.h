@@ -13,4 +13,8 @@ void DblClick(game::Game& g, media::Platform& p);
 // Closes the song, restores the desktop and ends the program at once.
 void QuitWithoutSaving(media::Platform& p);
 
+// The window lost the keyboard: play pauses where Space would pause it, and
+// stays paused until the player resumes.
+void PauseWhileAway(game::Game& g);
+
 }  // namespace input

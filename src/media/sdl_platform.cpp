@@ -1,12 +1,16 @@
 #include "media/sdl_platform.h"
 
+#include <SDL_image.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string_view>
 
 #include "media/files.h"
@@ -21,6 +25,30 @@ namespace {
 constexpr int kMusicVolume = MIX_MAX_VOLUME / 4;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
+
+// Set by SIGUSR1 when a test asked for a probe (a signal handler can only
+// reach a flag of this kind).
+volatile std::sig_atomic_t probeAsked = 0;
+
+extern "C" void AskForProbe(int) { probeAsked = 1; }
+
+// F11, or Alt with Enter: between window and full screen at any moment.
+bool IsDisplaySwitch(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
+// The whole desktop less panels and docks; the whole screen when the system
+// does not tell them apart.
+SDL_Rect UsableDesktop() {
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) return usable;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+  return usable;
+}
 
 int KeyCode(SDL_Keycode sym) {
   switch (sym) {
@@ -51,13 +79,6 @@ uint8_t ChannelLevel(int32_t attenuation) {
   return static_cast<uint8_t>(std::lround(255.0 * std::pow(10.0, -attenuation / 2000.0)));
 }
 
-// The largest 4:3 rectangle in the middle of a window of this size.
-SDL_Rect Letterbox(int w, int h) {
-  const double scale = std::min(w / double(kScreenWidth), h / double(kScreenHeight));
-  const int sw = static_cast<int>(kScreenWidth * scale), sh = static_cast<int>(kScreenHeight * scale);
-  return {(w - sw) / 2, (h - sh) / 2, sw, sh};
-}
-
 // True when the window's OpenGL renderer is a software rasterizer (as under
 // a virtual X server).
 bool GraphicsAreEmulated() {
@@ -77,7 +98,8 @@ bool GraphicsAreEmulated() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display)
+    : folders_(std::move(folders)), display_(display), windowed_(display.windowed) {
   rng_.state = SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr));
 }
 
@@ -100,12 +122,24 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::OpenDisplay() {
+  // Closing the window asks the game, as Esc does; SDL's quit event is left
+  // to the signals that end the program.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
-  window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
-                             kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Full screen remembers this size for the switch to a window.
+  const SDL_Rect usable = UsableDesktop();
+  const int scale = WindowScale(usable.w, usable.h, display_.scale);
+  if (display_.scale > scale)
+    Warn("a window " + std::to_string(display_.scale) + " times 640x480 does not fit the desktop; it is " +
+         std::to_string(scale) + " times");
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                             kScreenHeight * scale, flags);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+  SetWindowIcon();
+  ShowCursor(false);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GraphicsAreEmulated()) {
     // Without a graphics card an emulated one costs more than scaling the
@@ -155,7 +189,7 @@ void SdlPlatform::OpenSound() {
   Mix_VolumeMusic(kMusicVolume);
 }
 
-void SdlPlatform::MakeSprites() { screen_->Canvas().LoadSprites(ProgramFolder() + "data/"); }
+void SdlPlatform::MakeSprites() { screen_->Canvas().LoadSprites(folders_.game + "data/"); }
 
 void SdlPlatform::LoadFonts() { screen_->Canvas().LoadFonts(FindGameFont()); }
 
@@ -167,14 +201,6 @@ void SdlPlatform::LoadEffects(std::span<const std::string> files) {
     effects_[i] = Mix_LoadWAV_RW(file, 1);
     if (!effects_[i]) throw PlatformError("a sound effect will not load: " + files[i] + ": " + Mix_GetError());
   }
-}
-
-std::string SdlPlatform::ProgramFolder() {
-  char* base = SDL_GetBasePath();
-  if (!base) return "./";
-  std::string folder = base;
-  SDL_free(base);
-  return folder;
 }
 
 void SdlPlatform::Copy(const CopyOp& op) {
@@ -189,10 +215,19 @@ void SdlPlatform::Box(const BoxOp& op) {
   screen_->Canvas().Box(op);
 }
 
+void SdlPlatform::SetWindowIcon() {
+  const std::string file = folders_.game + "data/icon.png";
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) return Warn("the window has no icon: " + std::string(IMG_GetError()));
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlPlatform::AttachWindowSurface() {
   windowSurface_ = SDL_GetWindowSurface(window_);
   if (!windowSurface_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
-  shownRect_ = Letterbox(windowSurface_->w, windowSurface_->h);
+  const Area picture = Letterbox(windowSurface_->w, windowSurface_->h);
+  shownRect_ = {picture.x, picture.y, picture.w, picture.h};
   SDL_FillRect(windowSurface_, nullptr, 0);
 }
 
@@ -218,41 +253,117 @@ void SdlPlatform::RestoreDisplay() {
   if (!window_) return;
   SDL_SetWindowFullscreen(window_, 0);
   SDL_HideWindow(window_);
-  SDL_ShowCursor(SDL_ENABLE);
+  ShowCursor(true);
 }
 
-double SdlPlatform::PointerX(int windowX) const {
+SdlPlatform::DisplayFacts SdlPlatform::Facts() const {
+  DisplayFacts facts;
+  if (!window_) return facts;
+  facts.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_GetWindowSize(window_, &facts.width, &facts.height);
+  facts.cursorShown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  return facts;
+}
+
+void SdlPlatform::ProbeOnSignal(std::function<void()> probe) {
+  probe_ = std::move(probe);
+  std::signal(SIGUSR1, AskForProbe);
+}
+
+void SdlPlatform::RunProbeIfAsked() {
+  if (!probeAsked || !probe_) return;
+  probeAsked = 0;
+  probe_();
+}
+
+Area SdlPlatform::PictureInWindow() const {
+  if (!renderer_) return {shownRect_.x, shownRect_.y, shownRect_.w, shownRect_.h};
+  int w = kScreenWidth, h = kScreenHeight;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Letterbox(w, h);
+}
+
+void SdlPlatform::ShowCursor(bool shown) {
+  if (shown == cursorShown_) return;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  cursorShown_ = shown;
+}
+
+void SdlPlatform::SwitchFullscreen() {
+  const bool toWindow = !windowed_;
+  if (SDL_SetWindowFullscreen(window_, toWindow ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return Warn(SdlFailure(toWindow ? "cannot leave the full screen" : "cannot take the full screen"));
+  windowed_ = toWindow;
+  // Over the picture until the pointer tells otherwise.
+  ShowCursor(false);
+  keepPointer_ = pointerOnPicture_;
+  if (!renderer_) AttachWindowSurface();
+  KeepPointerOnItsPixel();
+}
+
+// Puts the pointer back on the game pixel it was on before the picture
+// changed its size, so the cannon does not move.
+void SdlPlatform::KeepPointerOnItsPixel() {
+  if (!keepPointer_ || SDL_GetMouseFocus() != window_) return;
+  const Area picture = PictureInWindow();
+  SDL_WarpMouseInWindow(window_, WindowX(pointerX_, picture), WindowY(pointerY_, picture));
+}
+
+void SdlPlatform::TranslatePointer(const SDL_MouseMotionEvent& e) {
   // The renderer maps positions itself; drawn straight into the window the
   // game maps them from the letterboxed picture.
-  if (renderer_) return windowX;
-  return (windowX - shownRect_.x) * double(kScreenWidth) / shownRect_.w;
+  const Area picture = PictureInWindow();
+  const double x = renderer_ ? e.x : GameX(e.x, picture), y = renderer_ ? e.y : GameY(e.y, picture);
+  pointerX_ = x;
+  pointerY_ = y;
+  pointerOnPicture_ = OverPicture(x, y);
+  keepPointer_ = false;
+  // In a window the pointer shows beside the picture and hides over it.
+  ShowCursor(windowed_ && !pointerOnPicture_);
+  pending_.push_back({InputKind::MouseMove, 0, x});
+}
+
+void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (!renderer_) AttachWindowSurface();
+      KeepPointerOnItsPixel();
+      break;
+    case SDL_WINDOWEVENT_CLOSE: pending_.push_back({InputKind::Close, 0, 0.0}); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: pending_.push_back({InputKind::FocusLost, 0, 0.0}); break;
+    default: break;
+  }
 }
 
 void SdlPlatform::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (const int code = KeyCode(e.key.keysym.sym)) pending_.push_back({InputKind::KeyDown, code, 0.0});
+      if (IsDisplaySwitch(e.key.keysym)) {
+        if (!e.key.repeat) SwitchFullscreen();
+      } else if (const int code = KeyCode(e.key.keysym.sym)) {
+        pending_.push_back({InputKind::KeyDown, code, 0.0});
+      }
       break;
-    case SDL_MOUSEMOTION: pending_.push_back({InputKind::MouseMove, 0, PointerX(e.motion.x)}); break;
-    case SDL_WINDOWEVENT:
-      if (!renderer_ && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) AttachWindowSurface();
-      break;
+    case SDL_MOUSEMOTION: TranslatePointer(e.motion); break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;
     case SDL_MOUSEBUTTONDOWN:
       if (const int code = ButtonCode(e.button.button)) {
         pending_.push_back({InputKind::MouseDown, code, 0.0});
         if (code == kButtonLeft && e.button.clicks == 2) pending_.push_back({InputKind::DblClick, 0, 0.0});
       }
       break;
+    // Only a signal (Ctrl+C, a kill) sends it: the program ends at once.
     case SDL_QUIT: pending_.push_back({InputKind::Quit, 0, 0.0}); break;
     case SDL_RENDER_DEVICE_RESET:
       // The window's renderer lost its texture: make it again.
       if (renderer_) MakeShownTexture();
       break;
-    default: break;  // focus changes and the like leave the game alone
+    default: break;
   }
 }
 
 bool SdlPlatform::PollEvent(InputEvent& event) {
+  RunProbeIfAsked();
   SDL_Event e;
   while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
   if (pending_.empty()) return false;
@@ -264,6 +375,7 @@ bool SdlPlatform::PollEvent(InputEvent& event) {
 bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
   SDL_Event e;
   while (pending_.empty()) {
+    RunProbeIfAsked();
     const int32_t left = static_cast<int32_t>(deadline - SDL_GetTicks());
     if (left <= 0) return false;
     if (SDL_WaitEventTimeout(&e, left)) Translate(e);
@@ -347,6 +459,9 @@ FileStatus SdlPlatform::ReadFile(const std::string& path, std::string& bytes, st
 }
 
 bool SdlPlatform::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+  // The user's folder for the saves may not exist yet.
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!MakePrivateFolder(folder, error)) return false;
   return ReplaceFile(path, bytes, error);
 }
 

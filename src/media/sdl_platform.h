@@ -1,5 +1,6 @@
-// The real back end: a full-screen SDL window with a letterboxed 640x480
-// picture, SDL_mixer for the effects (one channel each) and the MIDI music.
+// The real back end: an SDL window, full screen or not, with a letterboxed
+// 640x480 picture, SDL_mixer for the effects (one channel each) and the MIDI
+// music.
 #pragma once
 
 #include <SDL.h>
@@ -7,11 +8,14 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "media/game_folders.h"
 #include "media/platform.h"
 #include "media/rng.h"
+#include "media/window_fit.h"
 
 namespace media {
 
@@ -19,7 +23,9 @@ class SoftwareScreen;
 
 class SdlPlatform final : public Platform {
  public:
-  SdlPlatform();
+  // Without folders (as in the tests of sound and music), pictures and the
+  // icon are not found.
+  explicit SdlPlatform(GameFolders folders = {}, DisplayOptions display = {});
   ~SdlPlatform() override;
 
   uint32_t Now() override { return SDL_GetTicks(); }
@@ -30,7 +36,8 @@ class SdlPlatform final : public Platform {
   void MakeSprites() override;
   void LoadFonts() override;
   void LoadEffects(std::span<const std::string> files) override;
-  std::string ProgramFolder() override;
+  std::string GameFolder() override { return folders_.game; }
+  std::string SaveFolder() override { return folders_.saves; }
 
   void Copy(const CopyOp& op) override;
   void Text(const TextOp& op) override;
@@ -48,19 +55,43 @@ class SdlPlatform final : public Platform {
   FileStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
   bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) override;
 
+  // What the window shows now, for tests of the real game.
+  struct DisplayFacts {
+    bool fullscreen = false;
+    int width = 0, height = 0;  // the window's size
+    bool cursorShown = false;
+  };
+  DisplayFacts Facts() const;
+  SDL_Window* Window() const { return window_; }
+
+  // For tests of the real game: `probe` runs at the next dispatch point
+  // after the process received SIGUSR1. Without this call the signal keeps
+  // its usual meaning.
+  void ProbeOnSignal(std::function<void()> probe);
+
  private:
   enum class SongState { Closed, AtStart, Playing, Paused };
 
-  // Turns one SDL event into game events (a double click gives two).
+  // Turns one SDL event into game events (a double click gives two); the
+  // switch between window and full screen stays here.
   void Translate(const SDL_Event& e);
+  void TranslateWindowEvent(const SDL_WindowEvent& e);
+  void TranslatePointer(const SDL_MouseMotionEvent& e);
+  void SwitchFullscreen();
+  void KeepPointerOnItsPixel();
+  void ShowCursor(bool shown);
+  void RunProbeIfAsked();
+  void SetWindowIcon();
   void MakeShownTexture();
   void AttachWindowSurface();
   void FlipToWindowSurface(SDL_Surface* frame);
-  double PointerX(int windowX) const;
+  Area PictureInWindow() const;
   int OpenSong(const std::string& path);
   void FreeSong();
 
   Rng rng_;
+  GameFolders folders_;
+  DisplayOptions display_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* shown_ = nullptr;  // the finished frame, scaled to the window
@@ -70,6 +101,14 @@ class SdlPlatform final : public Platform {
   SDL_Rect shownRect_{0, 0, kScreenWidth, kScreenHeight};
   std::unique_ptr<SoftwareScreen> screen_;
   std::deque<InputEvent> pending_;
+  bool windowed_ = false;
+  bool cursorShown_ = true;
+  // The pointer's last place in game pixels, kept over a switch between
+  // window and full screen so the cannon stays where it was.
+  double pointerX_ = 0.0, pointerY_ = 0.0;
+  bool pointerOnPicture_ = false;
+  bool keepPointer_ = false;
+  std::function<void()> probe_;
   bool videoStarted_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, 10> effects_{};

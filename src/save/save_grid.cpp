@@ -86,7 +86,7 @@ std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
 
 void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
 
-std::string FilePath(const game::Game& g, const char* name) { return g.AppPath + name; }
+std::string FilePath(const game::Game& g, const char* name) { return g.SaveFolder + name; }
 
 // The letters file, read and decoded; false with a reason when unusable.
 bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, std::string& reason) {
