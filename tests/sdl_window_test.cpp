@@ -83,6 +83,10 @@ class SdlWindow : public testing::TestWithParam<const char*> {
     Drain();
   }
 
+  // The time after a switch in which pointer reports measured from the
+  // window's old place are dropped.
+  static void SettleAfterSwitch() { SDL_Delay(500); }
+
   void TearDown() override { platform_.reset(); }
 
  private:
@@ -195,11 +199,24 @@ TEST_P(SdlWindow, InFullScreenTheCursorStaysHidden) {
   Deliver(Key(SDLK_F11));
   Drain();
   Resize(960, 480);
+  SettleAfterSwitch();
   Deliver(Motion(100, 200));
   EXPECT_TRUE(P().Facts().cursorShown) << "in a window again, beside the picture";
   Deliver(Key(SDLK_F11));
   Drain();
   EXPECT_FALSE(P().Facts().cursorShown) << "full screen hides it at once";
+}
+
+TEST_P(SdlWindow, RightAfterASwitchThePointerCountsOnlyOnceSettled) {
+  Open({true, 0});
+  ASSERT_EQ(Deliver(Motion(300, 200)).size(), 1u);
+  Deliver(Key(SDLK_F11));
+  Drain();
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "a stale report moves nothing";
+  SettleAfterSwitch();
+  const std::vector<InputEvent> events = Deliver(Motion(512, 100));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_DOUBLE_EQ(events[0].x, 320.0) << "in full screen, 1024 pixels wide";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SdlWindow, testing::Values("", "software"),

@@ -34,6 +34,10 @@ volatile std::sig_atomic_t probeAsked = 0;
 
 extern "C" void AskForProbe(int) { probeAsked = 1; }
 
+// How long after a switch between window and full screen the pointer's
+// reports may still be measured from the window's old place.
+constexpr uint32_t kSettleTime = 400;
+
 // F11, or Alt with Enter: between window and full screen at any moment.
 bool IsDisplaySwitch(const SDL_Keysym& key) {
   if (key.sym == SDLK_F11) return true;
@@ -152,9 +156,7 @@ void SdlPlatform::OpenDisplay() {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
     // The game draws 640x480 pixels; the window shows them scaled and
-    // letterboxed, smoothly enough that text stays legible, and reports
-    // mouse positions in the same 640x480 pixels.
-    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+    // letterboxed, smoothly enough that text stays legible.
     MakeShownTexture();
   }
   // Frames are composed in memory: the window only scales the result, which
@@ -243,9 +245,13 @@ void SdlPlatform::Flip() {
   if (!renderer_) return FlipToWindowSurface(frame);
   if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
     throw PlatformError(SdlFailure("the screen was lost"));
+  int w = kScreenWidth, h = kScreenHeight;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const Area picture = Letterbox(w, h);
+  const SDL_Rect shownRect{picture.x, picture.y, picture.w, picture.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, shown_, nullptr, &shownRect);
   SDL_RenderPresent(renderer_);
 }
 
@@ -297,8 +303,15 @@ void SdlPlatform::SwitchFullscreen() {
   // Over the picture until the pointer tells otherwise.
   ShowCursor(false);
   keepPointer_ = pointerOnPicture_;
+  settleUntil_ = SDL_GetTicks() + kSettleTime;
+  settling_ = true;
   if (!renderer_) AttachWindowSurface();
   KeepPointerOnItsPixel();
+}
+
+bool SdlPlatform::Settling() {
+  if (settling_ && SDL_TICKS_PASSED(SDL_GetTicks(), settleUntil_)) settling_ = keepPointer_ = false;
+  return settling_;
 }
 
 // Puts the pointer back on the game pixel it was on before the picture
@@ -310,14 +323,16 @@ void SdlPlatform::KeepPointerOnItsPixel() {
 }
 
 void SdlPlatform::TranslatePointer(const SDL_MouseMotionEvent& e) {
-  // The renderer maps positions itself; drawn straight into the window the
-  // game maps them from the letterboxed picture.
   const Area picture = PictureInWindow();
-  const double x = renderer_ ? e.x : GameX(e.x, picture), y = renderer_ ? e.y : GameY(e.y, picture);
+  const double x = GameX(e.x, picture), y = GameY(e.y, picture);
+  // Right after a switch the system still reports places measured from
+  // where the window was: only the pointer put back on its pixel counts.
+  const bool onKeptPixel =
+      keepPointer_ && std::floor(x) == std::floor(pointerX_) && std::floor(y) == std::floor(pointerY_);
+  if (Settling() && !onKeptPixel) return;
   pointerX_ = x;
   pointerY_ = y;
   pointerOnPicture_ = OverPicture(x, y);
-  keepPointer_ = false;
   // In a window the pointer shows beside the picture and hides over it.
   ShowCursor(windowed_ && !pointerOnPicture_);
   pending_.push_back({InputKind::MouseMove, 0, x});
@@ -327,7 +342,10 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (!renderer_) AttachWindowSurface();
-      KeepPointerOnItsPixel();
+      if (Settling()) {
+        settleUntil_ = SDL_GetTicks() + kSettleTime;
+        KeepPointerOnItsPixel();
+      }
       break;
     case SDL_WINDOWEVENT_CLOSE: pending_.push_back({InputKind::Close, 0, 0.0}); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: pending_.push_back({InputKind::FocusLost, 0, 0.0}); break;

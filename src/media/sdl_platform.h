@@ -79,12 +79,14 @@ class SdlPlatform final : public Platform {
   void TranslatePointer(const SDL_MouseMotionEvent& e);
   void SwitchFullscreen();
   void KeepPointerOnItsPixel();
+  bool Settling();
   void ShowCursor(bool shown);
   void RunProbeIfAsked();
   void SetWindowIcon();
   void MakeShownTexture();
   void AttachWindowSurface();
   void FlipToWindowSurface(SDL_Surface* frame);
+  // Where the picture stands in the window, in window pixels.
   Area PictureInWindow() const;
   int OpenSong(const std::string& path);
   void FreeSong();
@@ -108,6 +110,8 @@ class SdlPlatform final : public Platform {
   double pointerX_ = 0.0, pointerY_ = 0.0;
   bool pointerOnPicture_ = false;
   bool keepPointer_ = false;
+  bool settling_ = false;  // after a switch, until settleUntil_
+  uint32_t settleUntil_ = 0;
   std::function<void()> probe_;
   bool videoStarted_ = false;
   bool audioOpen_ = false;
