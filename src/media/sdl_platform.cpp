@@ -370,7 +370,8 @@ void SdlPlatform::Translate(const SDL_Event& e) {
         if (code == kButtonLeft && e.button.clicks == 2) pending_.push_back({InputKind::DblClick, 0, 0.0});
       }
       break;
-    // Only a signal (Ctrl+C, a kill) sends it: the program ends at once.
+    // With the window's close as its own event, this comes from a signal
+    // (Ctrl+C, a kill): the program ends at once, as before.
     case SDL_QUIT: pending_.push_back({InputKind::Quit, 0, 0.0}); break;
     case SDL_RENDER_DEVICE_RESET:
       // The window's renderer lost its texture: make it again.

@@ -26,8 +26,14 @@ expected=$tmp/expected.txt
 (cd "$tmp/prefix" && find . -type f | sed 's|^\./||' | sort) >"$tmp/installed.txt"
 diff "$expected" "$tmp/installed.txt" >&2 || fail "the installed files are not the expected ones"
 [ "$(wc -l <"$expected")" -ge 40 ] || fail "the data folder of the build looks incomplete"
-identify -format '%wx%h %[channels]' "$tmp/prefix/share/icons/hicolor/256x256/apps/yojishot.png" | grep -q '^256x256 srgba' ||
-  fail "the 256x256 icon is not a 256x256 picture with transparency"
+for size in 16 24 32 48 64 128 256; do
+  icon=$tmp/prefix/share/icons/hicolor/${size}x${size}/apps/yojishot.png
+  identify -format '%wx%h %[channels]' "$icon" | grep -q "^${size}x${size} srgba" ||
+    fail "the ${size}x${size} icon is not a ${size}x${size} picture with transparency"
+  # Transparent beyond the rounded corners, opaque in the middle.
+  [ "$(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w/2,h/2}.a]' info:)" = "0 1" ] ||
+    fail "the ${size}x${size} icon is not a shape on a transparent ground"
+done
 
 # --- The desktop entry and the metadata validate.
 desktop-file-validate "$tmp/prefix/share/applications/yojishot.desktop" || fail "the desktop entry does not validate"
@@ -41,7 +47,8 @@ mv "$tmp/prefix" "$tmp/moved"
 program=$tmp/moved/bin/yojishot
 
 # play_and_save SAVES: continues the saved game found in SAVES, plays a
-# moment, and saves on the way out with Esc and Y.
+# moment without firing (so the score stays 650), and saves on the way out
+# with Esc and Y.
 play_and_save() {
   put_saved_game "$1"
   touch -d '2000-01-01' "$1"/*
@@ -53,7 +60,7 @@ play_and_save() {
   xdotool key y
   sleep 0.3
   [ "$(state_of .Score)" = 650 ] || fail "the saved game in $1 did not continue"
-  xdotool mousemove 500 400 click 1
+  xdotool mousemove 500 400
   sleep 0.5
   xdotool key Escape
   sleep 0.3

@@ -125,9 +125,14 @@ expect_drawn "$tmp/close_window.png" 10 220 24 140 250 10 "the save question"
 xdotool key n
 ended_with "N on the save question"
 
-# --- On the title, closing the window ends the program as before.
-start_game "$tmp/app" --window
+# --- Full screen by default; F11 on the title gives the window of the
+# largest whole multiple; closing it there ends the program as before.
+start_game "$tmp/app"
 wait_for_game 1
+[ "$(window_geometry)" = 1024x768 ] || fail "the default is not the full screen: $(window_geometry)"
+[ "$(state_of .Display.fullscreen)" = true ] || fail "the default is not the full screen"
+switch F11 false 640x480
+[ "$(state_of .TitleShown)" = -1 ] || fail "F11 left the title"
 xdotool key alt+F4
 ended_with "closing the window on the title"
 echo "window: ok"
