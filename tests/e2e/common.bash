@@ -63,9 +63,9 @@ copy_program() {
   rm -f "$1/data/record2.dat" "$1/data/kiroku.txt"
 }
 
-# put_saved_game FOLDER: the hand-built saved game of tests/fixtures (score
+# put_saves FOLDER: the hand-built saved game of tests/fixtures (score
 # 650, four words solved) as the saves in FOLDER.
-put_saved_game() {
+put_saves() {
   local fixtures
   fixtures=$(dirname "${BASH_SOURCE[0]}")/../fixtures
   mkdir -p "$1"

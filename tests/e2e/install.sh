@@ -50,7 +50,7 @@ program=$tmp/moved/bin/yojishot
 # moment without firing (so the score stays 650), and saves on the way out
 # with Esc and Y.
 play_and_save() {
-  put_saved_game "$1"
+  put_saves "$1"
   touch -d '2000-01-01' "$1"/*
   touch "$tmp/before"
   sleep 1

@@ -103,7 +103,7 @@ for driver in window-pixels software; do
 done
 
 # --- A word solved: closing the window asks to save, and nothing is lost.
-put_saved_game "$tmp/app/data"
+put_saves "$tmp/app/data"
 start_game "$tmp/app" --window
 wait_for_game 1
 xdotool key y  # continue the saved game: four words solved
