@@ -17,7 +17,7 @@ using game::kSet;
 using testing_support::FramesUntilGameOver;
 using testing_support::HeadlessGame;
 using testing_support::LoseCannon;
-using testing_support::PutSavedGame;
+using namespace testing_support::screens;
 
 constexpr int kDoubleClick = -1;  // stands for the double click in the table
 constexpr int kKeyA = 65;         // a key the game does not handle
@@ -34,14 +34,9 @@ void Press(HeadlessGame& h, int key) {
 
 using Setup = std::function<void(HeadlessGame&)>;
 
-void Title(HeadlessGame& h) { h.Start(); }
 void TitleChosen(HeadlessGame& h) {
-  h.Start();
+  Title(h);
   Press(h, media::kKeyY);
-}
-void TitleSaved(HeadlessGame& h) {
-  PutSavedGame(h);
-  h.Start();
 }
 void TitleSavedDeclined(HeadlessGame& h) {
   TitleSaved(h);
@@ -49,48 +44,12 @@ void TitleSavedDeclined(HeadlessGame& h) {
 }
 // A damaged file's negative cell as the handlers would see it unvalidated.
 void TitleNegativeCell(HeadlessGame& h) {
-  h.Start();
+  Title(h);
   h.g.SaveGrid[0][0] = -1;
-}
-void PlayNoWord(HeadlessGame& h) {
-  h.Start();
-  h.StartPlaying(1);
-  h.Frames(2);
-}
-void PlayWithWords(HeadlessGame& h) {
-  TitleSaved(h);
-  Press(h, media::kKeyY);
-  h.Frames(2);
-}
-void PlayPaused(HeadlessGame& h) {
-  PlayWithWords(h);
-  Press(h, media::kKeySpace);
-  h.Frames(1);
-}
-void SaveQuestion(HeadlessGame& h) {
-  PlayWithWords(h);
-  Press(h, media::kKeyEsc);
-  h.Frames(1);
-}
-void Dying(HeadlessGame& h) {
-  PlayWithWords(h);
-  LoseCannon(h);
-  h.Frames(1);
-}
-void GameOver(HeadlessGame& h) {
-  Dying(h);
-  FramesUntilGameOver(h);
 }
 void GameOverAsked(HeadlessGame& h) {
   GameOver(h);
   Press(h, media::kKeyShift);
-}
-// Cleared with a new record, so the record tune plays.
-void GameClear(HeadlessGame& h) {
-  PlayWithWords(h);
-  h.g.HighScore = 500;
-  game::ClearGame(h.g, h.p);
-  h.Frames(1);
 }
 void GameClearAsked(HeadlessGame& h) {
   GameClear(h);

@@ -11,9 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
+#include "game/flow.h"
 #include "game/hazards.h"
 #include "autoplay.h"
 #include "input/dispatch.h"
+#include "input/keyboard.h"
 #include "sim.h"
 
 namespace testing_support {
@@ -153,6 +157,57 @@ void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames) {
     h.Frames(1);
     watcher.Look(h.g);
   }
+}
+
+namespace screens {
+
+void Title(HeadlessGame& h) { h.Start(); }
+void TitleSaved(HeadlessGame& h) {
+  PutSavedGame(h);
+  h.Start();
+}
+void PlayNoWord(HeadlessGame& h) {
+  h.Start();
+  h.StartPlaying(1);
+  h.Frames(2);
+}
+void PlayWithWords(HeadlessGame& h) {
+  TitleSaved(h);
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  h.Frames(2);
+}
+void PlayPaused(HeadlessGame& h) {
+  PlayWithWords(h);
+  input::KeyDown(h.g, h.p, media::kKeySpace);
+  h.Frames(1);
+}
+void SaveQuestion(HeadlessGame& h) {
+  PlayWithWords(h);
+  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  h.Frames(1);
+}
+void Dying(HeadlessGame& h) {
+  PlayWithWords(h);
+  LoseCannon(h);
+  h.Frames(1);
+}
+void GameOver(HeadlessGame& h) {
+  Dying(h);
+  FramesUntilGameOver(h);
+}
+void GameClear(HeadlessGame& h) {
+  PlayWithWords(h);
+  h.g.HighScore = 500;
+  game::ClearGame(h.g, h.p);
+  h.Frames(1);
+}
+
+}  // namespace screens
+
+unsigned FileMode(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
 }
 
 SimResult RunSim(const std::string& script, const std::string& appDir) {

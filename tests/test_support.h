@@ -119,6 +119,22 @@ void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames);
 std::string MidiDelta(uint32_t ticks);
 std::string MidiFile(uint16_t division, const std::vector<std::string>& tracks, uint16_t declaredTracks = 0);
 std::string LegatoTune(int beats);
+// The screen states of a game, each reached from a fresh game as a player
+// would reach it.
+namespace screens {
+void Title(HeadlessGame& h);          // no saved game
+void TitleSaved(HeadlessGame& h);     // the saved game of PutSavedGame offered
+void PlayNoWord(HeadlessGame& h);     // a new game, no word solved yet
+void PlayWithWords(HeadlessGame& h);  // the saved game continued: four words solved
+void PlayPaused(HeadlessGame& h);
+void SaveQuestion(HeadlessGame& h);
+void Dying(HeadlessGame& h);  // the debris still flying
+void GameOver(HeadlessGame& h);
+void GameClear(HeadlessGame& h);  // with a new record, so the record tune plays
+}  // namespace screens
+
+// The permission bits of a file or folder.
+unsigned FileMode(const std::string& path);
 
 struct SimResult {
   int status = 0;

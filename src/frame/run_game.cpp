@@ -50,7 +50,8 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   p.MakeSprites();
   p.LoadFonts();
   media::SetFontTransparency(p, true);
-  g.AppPath = game::MakeAppPath(p.ProgramFolder());
+  g.AppPath = game::MakeAppPath(p.GameFolder());
+  g.SaveFolder = game::MakeAppPath(p.SaveFolder());
   LoadEffects(g, p);
   save::ReadSaveGrid(g, p);
   save::RecoverStudy(g, p);

@@ -1,5 +1,6 @@
-// Every file the game reads or writes is the program's folder followed by a
-// fixed name in its data folder.
+// The files the game reads and writes. Pictures, effects and tunes are the
+// game's folder followed by a fixed name in its data folder; the saved game
+// and the best score are the save folder followed by a fixed name.
 #pragma once
 
 #include <string>
@@ -8,13 +9,15 @@ namespace game {
 
 inline constexpr const char* kGameMusic = "data/bgm2.mid";
 inline constexpr const char* kRecordMusic = "data/bgm3.mid";
-inline constexpr const char* kSaveGridFile = "data/record2.dat";
-inline constexpr const char* kLettersFile = "data/kiroku.txt";
+// In the save folder: data/ beside the program, or the user's data folder
+// for an installed copy.
+inline constexpr const char* kSaveGridFile = "record2.dat";
+inline constexpr const char* kLettersFile = "kiroku.txt";
 // How often each idiom was drawn and answered over all games.
-inline constexpr const char* kStudyFile = "data/study.txt";
+inline constexpr const char* kStudyFile = "study.txt";
 
-// The program's folder with exactly one trailing '/': a folder that already
-// ends in one (the root) is taken unchanged.
+// A folder with exactly one trailing '/': a folder that already ends in one
+// (the root) is taken unchanged.
 inline std::string MakeAppPath(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;

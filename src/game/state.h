@@ -110,7 +110,8 @@ struct Game {
   int16_t ClearStep = 0;
 
   // Other.
-  std::string AppPath;  // the program's folder, ending in one '/'
+  std::string AppPath;     // the folder that holds data/, ending in one '/'
+  std::string SaveFolder;  // the folder of record2.dat and kiroku.txt, ending in one '/'
   SaveGridCells SaveGrid{};
   // The saved files in this run: record2.dat was there but could not be
   // read, so nothing is written over it; the last Y on the save question

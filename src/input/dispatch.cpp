@@ -13,6 +13,8 @@ void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& e
     case media::InputKind::DblClick: DblClick(g, p); break;
     case media::InputKind::Quit: QuitWithoutSaving(p); break;
     case media::InputKind::Wheel: MouseWheel(g, event.code); break;
+    case media::InputKind::Close: CloseWindow(g, p); break;
+    case media::InputKind::FocusLost: PauseWhileAway(g); break;
   }
 }
 

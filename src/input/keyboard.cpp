@@ -49,9 +49,12 @@ void Escape(game::Game& g, media::Platform& p) {
   }
 }
 
+bool SpaceTogglesPause(const game::Game& g) {
+  return g.Dying == kClear && g.ClearShown == kClear && g.TitleShown == kClear && g.SavePrompt == kClear;
+}
+
 void Space(game::Game& g) {
-  if (g.Dying == kClear && g.ClearShown == kClear && g.TitleShown == kClear && g.SavePrompt == kClear)
-    TogglePause(g);
+  if (SpaceTogglesPause(g)) TogglePause(g);
 }
 
 // Y (hintMode 1) and N (hintMode 2) share the title and end-screen rows.
@@ -148,5 +151,16 @@ void DblClick(game::Game& g, media::Platform& p) {
 // Quitting without saving writes no file: the player chose to keep none of
 // this game, its study figures included.
 void QuitWithoutSaving(media::Platform& p) { frame::QuitProgram(p); }
+
+void CloseWindow(game::Game& g, media::Platform& p) {
+  // The review stands over an end screen, where Esc ends the program; in
+  // the review itself Esc only closes the review.
+  if (g.ReviewShown == kSet) return QuitWithoutSaving(p);
+  KeyDown(g, p, media::kKeyEsc);
+}
+
+void PauseWhileAway(game::Game& g) {
+  if (SpaceTogglesPause(g) && g.Paused == kClear) TogglePause(g);
+}
 
 }  // namespace input

@@ -15,4 +15,12 @@ void DblClick(game::Game& g, media::Platform& p);
 // writing no file.
 void QuitWithoutSaving(media::Platform& p);
 
+// The window is being closed: what Esc does on the screen shown, so that
+// during play a solved word brings the save question rather than the end.
+void CloseWindow(game::Game& g, media::Platform& p);
+
+// The window lost the keyboard: play pauses where Space would pause it, and
+// stays paused until the player resumes.
+void PauseWhileAway(game::Game& g);
+
 }  // namespace input

@@ -13,8 +13,10 @@
 
 namespace media {
 
-HeadlessPlatform::HeadlessPlatform(std::string appDir, std::string assetDir)
-    : appDir_(std::move(appDir)), assetDir_(std::move(assetDir)) {}
+HeadlessPlatform::HeadlessPlatform(std::string appDir, std::string assetDir, std::string saveFolder)
+    : appDir_(std::move(appDir)),
+      assetDir_(std::move(assetDir)),
+      saveFolder_(saveFolder.empty() ? appDir_ + (appDir_.ends_with('/') ? "" : "/") + "data/" : std::move(saveFolder)) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 

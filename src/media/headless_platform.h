@@ -46,7 +46,9 @@ struct SimulatedSong {
 
 class HeadlessPlatform final : public Platform {
  public:
-  HeadlessPlatform(std::string appDir, std::string assetDir);
+  // Saves go to `saveFolder`, or when it is empty to data/ in `appDir`, as
+  // for a copy of the game that runs from its own folder.
+  HeadlessPlatform(std::string appDir, std::string assetDir, std::string saveFolder = "");
   ~HeadlessPlatform() override;
 
   uint32_t Now() override { return clock; }
@@ -57,7 +59,8 @@ class HeadlessPlatform final : public Platform {
   void MakeSprites() override {}
   void LoadFonts() override {}
   void LoadEffects(std::span<const std::string>) override {}
-  std::string ProgramFolder() override { return appDir_; }
+  std::string GameFolder() override { return appDir_; }
+  std::string SaveFolder() override { return saveFolder_; }
 
   void Copy(const CopyOp& op) override { frame_.emplace_back(op); }
   void Text(const TextOp& op) override;
@@ -94,7 +97,7 @@ class HeadlessPlatform final : public Platform {
   // Since the last time the sim read them.
   std::vector<EffectEvent> effects;
   std::vector<std::string> music;
-  std::vector<std::string> files;  // begun writes, relative to the program's folder
+  std::vector<std::string> files;  // begun writes, relative to the program's folder when inside it
   bool displayRestored = false;
 
   // Test controls: the song's length, whether music files open, whether
@@ -114,6 +117,7 @@ class HeadlessPlatform final : public Platform {
 
   std::string appDir_;
   std::string assetDir_;
+  std::string saveFolder_;
   std::vector<DrawOp> frame_;
   std::vector<DrawOp> lastFrame_;
   std::unique_ptr<SoftwareScreen> screen_;

@@ -21,9 +21,11 @@ struct PlatformError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Quit: the window was closed from outside the game. Wheel: the mouse wheel
-// turned by `code` notches, positive away from the player (up).
-enum class InputKind : uint8_t { KeyDown, MouseDown, MouseMove, DblClick, Quit, Wheel };
+// Quit: the system asks the program to end (a signal). Close: the player or
+// the desktop asks to close the window. FocusLost: another window took the
+// keyboard. Wheel: the mouse wheel turned by `code` notches, positive away
+// from the player (up).
+enum class InputKind : uint8_t { KeyDown, MouseDown, MouseMove, DblClick, Quit, Close, FocusLost, Wheel };
 
 // Key codes as the game knows them (the classic virtual-key numbers).
 inline constexpr int kKeyEsc = 27, kKeySpace = 32, kKeyY = 89, kKeyN = 78, kKeyC = 67, kKeyShift = 16,
@@ -85,8 +87,11 @@ class Platform {
   virtual void MakeSprites() = 0;  // every picture, keyed where it should be
   virtual void LoadFonts() = 0;    // the text face in every size the game uses
   virtual void LoadEffects(std::span<const std::string> files) = 0;  // index 0..9
-  // The folder that holds the program, as the system names it.
-  virtual std::string ProgramFolder() = 0;
+  // The folder that holds the game's data/ folder: the program's own
+  // folder, or the shared folder of an installed copy.
+  virtual std::string GameFolder() = 0;
+  // The folder of the saved game and the best score.
+  virtual std::string SaveFolder() = 0;
 
   // Drawing: only operations the common rules allowed reach these.
   virtual void Copy(const CopyOp& op) = 0;

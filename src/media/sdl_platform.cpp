@@ -1,12 +1,16 @@
 #include "media/sdl_platform.h"
 
+#include <SDL_image.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string_view>
 
 #include "media/files.h"
@@ -20,6 +24,34 @@ namespace {
 constexpr int kMixRate = 44100;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
+
+// Set by SIGUSR1 when a test asked for a probe (a signal handler can only
+// reach a flag of this kind).
+volatile std::sig_atomic_t probeAsked = 0;
+
+extern "C" void AskForProbe(int) { probeAsked = 1; }
+
+// How long after a switch between window and full screen the pointer's
+// reports may still be measured from the window's old place.
+constexpr uint32_t kSettleTime = 400;
+
+// F11, or Alt with Enter: between window and full screen at any moment.
+bool IsDisplaySwitch(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
+// The whole desktop less panels and docks; the whole screen when the system
+// does not tell them apart.
+SDL_Rect UsableDesktop() {
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) return usable;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+  return usable;
+}
 
 int KeyCode(SDL_Keycode sym) {
   switch (sym) {
@@ -58,13 +90,6 @@ uint8_t ChannelLevel(int32_t attenuation) {
   return static_cast<uint8_t>(std::lround(255.0 * std::pow(10.0, -attenuation / 2000.0)));
 }
 
-// The largest 4:3 rectangle in the middle of a window of this size.
-SDL_Rect Letterbox(int w, int h) {
-  const double scale = std::min(w / double(kScreenWidth), h / double(kScreenHeight));
-  const int sw = static_cast<int>(kScreenWidth * scale), sh = static_cast<int>(kScreenHeight * scale);
-  return {(w - sw) / 2, (h - sh) / 2, sw, sh};
-}
-
 // A device node of a graphics card (Mesa's, NVIDIA's, or WSL's).
 bool HasGraphicsDevice() {
   for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
@@ -91,7 +116,8 @@ bool GraphicsAreEmulated() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display)
+    : folders_(std::move(folders)), display_(display), windowed_(display.windowed) {
   rng_.state = SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr));
 }
 
@@ -118,6 +144,9 @@ void SdlPlatform::OpenDisplay() {
   // The synthesiser takes longer to make than the display, the pictures and
   // the fonts: it is made meanwhile, for the rate the sound device is asked for.
   music_.Prepare(kMixRate);
+  // Closing the window asks the game, as Esc does; SDL's quit event is left
+  // to the signals that end the program.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
   // Without a screen SDL falls back on a driver that shows nothing; the game
@@ -127,10 +156,19 @@ void SdlPlatform::OpenDisplay() {
   if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && chosen.empty())
     throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY leads to a screen (SDL found only its \"" +
                         std::string(driver) + "\" driver, which shows nothing)");
-  window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
-                             kScreenHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Full screen remembers this size for the switch to a window.
+  const SDL_Rect usable = UsableDesktop();
+  const int scale = WindowScale(usable.w, usable.h, display_.scale);
+  if (display_.scale > scale)
+    Warn("a window " + std::to_string(display_.scale) + " times 640x480 does not fit the desktop; it is " +
+         std::to_string(scale) + " times");
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                             kScreenHeight * scale, flags);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+  SetWindowIcon();
+  ShowCursor(false);
   // With no graphics device at all the renderer could only be an emulated
   // one: making it just to find that out costs a sixth of a second.
   const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -147,9 +185,7 @@ void SdlPlatform::OpenDisplay() {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
     // The game draws 640x480 pixels; the window shows them scaled and
-    // letterboxed, smoothly enough that text stays legible, and reports
-    // mouse positions in the same 640x480 pixels.
-    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+    // letterboxed, smoothly enough that text stays legible.
     MakeShownTexture();
   }
   // Frames are composed in memory: the window only scales the result, which
@@ -180,7 +216,7 @@ void SdlPlatform::OpenSound() {
 
 void SdlPlatform::MakeSprites() {
   const TimingLog::StepStamp stamp{timing_, "sprites"};
-  screen_->Canvas().LoadSprites(ProgramFolder() + "data/");
+  screen_->Canvas().LoadSprites(folders_.game + "data/");
 }
 
 void SdlPlatform::LoadFonts() {
@@ -199,14 +235,6 @@ void SdlPlatform::LoadEffects(std::span<const std::string> files) {
   }
 }
 
-std::string SdlPlatform::ProgramFolder() {
-  char* base = SDL_GetBasePath();
-  if (!base) return "./";
-  std::string folder = base;
-  SDL_free(base);
-  return folder;
-}
-
 void SdlPlatform::Copy(const CopyOp& op) {
   screen_->Canvas().Copy(op);
 }
@@ -219,10 +247,19 @@ void SdlPlatform::Box(const BoxOp& op) {
   screen_->Canvas().Box(op);
 }
 
+void SdlPlatform::SetWindowIcon() {
+  const std::string file = folders_.game + "data/icon.png";
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) return Warn("the window has no icon: " + std::string(IMG_GetError()));
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlPlatform::AttachWindowSurface() {
   windowSurface_ = SDL_GetWindowSurface(window_);
   if (!windowSurface_) throw PlatformError(SdlFailure("no display: cannot draw in the window"));
-  shownRect_ = Letterbox(windowSurface_->w, windowSurface_->h);
+  const Area picture = Letterbox(windowSurface_->w, windowSurface_->h);
+  shownRect_ = {picture.x, picture.y, picture.w, picture.h};
   SDL_FillRect(windowSurface_, nullptr, 0);
 }
 
@@ -239,9 +276,13 @@ void SdlPlatform::Flip() {
   if (!renderer_) return FlipToWindowSurface(frame);
   if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
     throw PlatformError(SdlFailure("the screen was lost"));
+  int w = kScreenWidth, h = kScreenHeight;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const Area picture = Letterbox(w, h);
+  const SDL_Rect shownRect{picture.x, picture.y, picture.w, picture.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, shown_, nullptr, &shownRect);
   SDL_RenderPresent(renderer_);
 }
 
@@ -249,25 +290,111 @@ void SdlPlatform::RestoreDisplay() {
   if (!window_) return;
   SDL_SetWindowFullscreen(window_, 0);
   SDL_HideWindow(window_);
-  SDL_ShowCursor(SDL_ENABLE);
+  ShowCursor(true);
 }
 
-double SdlPlatform::PointerX(int windowX) const {
-  // The renderer maps positions itself; drawn straight into the window the
-  // game maps them from the letterboxed picture.
-  if (renderer_) return windowX;
-  return (windowX - shownRect_.x) * double(kScreenWidth) / shownRect_.w;
+SdlPlatform::DisplayFacts SdlPlatform::Facts() const {
+  DisplayFacts facts;
+  if (!window_) return facts;
+  facts.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_GetWindowSize(window_, &facts.width, &facts.height);
+  facts.cursorShown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  return facts;
+}
+
+void SdlPlatform::ProbeOnSignal(std::function<void()> probe) {
+  probe_ = std::move(probe);
+  std::signal(SIGUSR1, AskForProbe);
+}
+
+void SdlPlatform::RunProbeIfAsked() {
+  if (!probeAsked || !probe_) return;
+  probeAsked = 0;
+  probe_();
+}
+
+Area SdlPlatform::PictureInWindow() const {
+  if (!renderer_) return {shownRect_.x, shownRect_.y, shownRect_.w, shownRect_.h};
+  int w = kScreenWidth, h = kScreenHeight;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Letterbox(w, h);
+}
+
+void SdlPlatform::ShowCursor(bool shown) {
+  if (shown == cursorShown_) return;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  cursorShown_ = shown;
+}
+
+void SdlPlatform::SwitchFullscreen() {
+  const bool toWindow = !windowed_;
+  if (SDL_SetWindowFullscreen(window_, toWindow ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return Warn(SdlFailure(toWindow ? "cannot leave the full screen" : "cannot take the full screen"));
+  windowed_ = toWindow;
+  // Over the picture until the pointer tells otherwise.
+  ShowCursor(false);
+  keepPointer_ = pointerOnPicture_;
+  settleUntil_ = SDL_GetTicks() + kSettleTime;
+  settling_ = true;
+  if (!renderer_) AttachWindowSurface();
+  KeepPointerOnItsPixel();
+}
+
+bool SdlPlatform::Settling() {
+  if (settling_ && SDL_TICKS_PASSED(SDL_GetTicks(), settleUntil_)) settling_ = keepPointer_ = false;
+  return settling_;
+}
+
+// Puts the pointer back on the game pixel it was on before the picture
+// changed its size, so the cannon does not move.
+void SdlPlatform::KeepPointerOnItsPixel() {
+  if (!keepPointer_ || SDL_GetMouseFocus() != window_) return;
+  const Area picture = PictureInWindow();
+  SDL_WarpMouseInWindow(window_, WindowX(pointerX_, picture), WindowY(pointerY_, picture));
+}
+
+void SdlPlatform::TranslatePointer(const SDL_MouseMotionEvent& e) {
+  const Area picture = PictureInWindow();
+  const double x = GameX(e.x, picture), y = GameY(e.y, picture);
+  // Right after a switch the system still reports places measured from
+  // where the window was: only the pointer put back on its pixel counts.
+  const bool onKeptPixel =
+      keepPointer_ && std::floor(x) == std::floor(pointerX_) && std::floor(y) == std::floor(pointerY_);
+  if (Settling() && !onKeptPixel) return;
+  pointerX_ = x;
+  pointerY_ = y;
+  pointerOnPicture_ = OverPicture(x, y);
+  // In a window the pointer shows beside the picture and hides over it.
+  ShowCursor(windowed_ && !pointerOnPicture_);
+  pending_.push_back({InputKind::MouseMove, 0, x});
+}
+
+void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (!renderer_) AttachWindowSurface();
+      if (Settling()) {
+        settleUntil_ = SDL_GetTicks() + kSettleTime;
+        KeepPointerOnItsPixel();
+      }
+      break;
+    case SDL_WINDOWEVENT_CLOSE: pending_.push_back({InputKind::Close, 0, 0.0}); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: pending_.push_back({InputKind::FocusLost, 0, 0.0}); break;
+    default: break;
+  }
 }
 
 void SdlPlatform::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (const int code = KeyCode(e.key.keysym.sym)) pending_.push_back({InputKind::KeyDown, code, 0.0});
+      if (IsDisplaySwitch(e.key.keysym)) {
+        if (!e.key.repeat) SwitchFullscreen();
+      } else if (const int code = KeyCode(e.key.keysym.sym)) {
+        pending_.push_back({InputKind::KeyDown, code, 0.0});
+      }
       break;
-    case SDL_MOUSEMOTION: pending_.push_back({InputKind::MouseMove, 0, PointerX(e.motion.x)}); break;
-    case SDL_WINDOWEVENT:
-      if (!renderer_ && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) AttachWindowSurface();
-      break;
+    case SDL_MOUSEMOTION: TranslatePointer(e.motion); break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;
     case SDL_MOUSEBUTTONDOWN:
       if (const int code = ButtonCode(e.button.button)) {
         pending_.push_back({InputKind::MouseDown, code, 0.0});
@@ -278,16 +405,19 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       if (const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y)
         pending_.push_back({InputKind::Wheel, notches, 0.0});
       break;
+    // With the window's close as its own event, this comes from a signal
+    // (Ctrl+C, a kill): the program ends at once, as before.
     case SDL_QUIT: pending_.push_back({InputKind::Quit, 0, 0.0}); break;
     case SDL_RENDER_DEVICE_RESET:
       // The window's renderer lost its texture: make it again.
       if (renderer_) MakeShownTexture();
       break;
-    default: break;  // focus changes and the like leave the game alone
+    default: break;
   }
 }
 
 bool SdlPlatform::PollEvent(InputEvent& event) {
+  RunProbeIfAsked();
   SDL_Event e;
   while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
   if (pending_.empty()) return false;
@@ -299,6 +429,7 @@ bool SdlPlatform::PollEvent(InputEvent& event) {
 bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
   SDL_Event e;
   while (pending_.empty()) {
+    RunProbeIfAsked();
     const int32_t left = static_cast<int32_t>(deadline - SDL_GetTicks());
     if (left <= 0) return false;
     if (SDL_WaitEventTimeout(&e, left)) Translate(e);
@@ -340,6 +471,9 @@ FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::str
 }
 
 bool SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
+  // The user's folder for the saves may not exist yet.
+  for (const FileWrite& file : files)
+    if (!MakePrivateFolder(std::filesystem::path(file.path).parent_path().string(), error)) return false;
   return ReplaceFiles(files, error);
 }
 

@@ -1,6 +1,6 @@
-// The real back end: a full-screen SDL window with a letterboxed 640x480
-// picture, SDL_mixer for the effects (one channel each) and the MIDI music
-// (sdl_music.h).
+// The real back end: an SDL window, full screen or not, with a letterboxed
+// 640x480 picture, SDL_mixer for the effects (one channel each) and the MIDI
+// music (sdl_music.h).
 #pragma once
 
 #include <SDL.h>
@@ -8,13 +8,16 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "media/game_folders.h"
 #include "media/platform.h"
 #include "media/rng.h"
 #include "media/sdl_music.h"
 #include "media/timing_log.h"
+#include "media/window_fit.h"
 
 namespace media {
 
@@ -22,7 +25,9 @@ class SoftwareScreen;
 
 class SdlPlatform final : public Platform {
  public:
-  SdlPlatform();
+  // Without folders (as in the tests of sound and music), pictures and the
+  // icon are not found.
+  explicit SdlPlatform(GameFolders folders = {}, DisplayOptions display = {});
   ~SdlPlatform() override;
 
   uint32_t Now() override { return SDL_GetTicks(); }
@@ -33,7 +38,8 @@ class SdlPlatform final : public Platform {
   void MakeSprites() override;
   void LoadFonts() override;
   void LoadEffects(std::span<const std::string> files) override;
-  std::string ProgramFolder() override;
+  std::string GameFolder() override { return folders_.game; }
+  std::string SaveFolder() override { return folders_.saves; }
 
   void Copy(const CopyOp& op) override;
   void Text(const TextOp& op) override;
@@ -56,15 +62,41 @@ class SdlPlatform final : public Platform {
   // The music back end, for measurements.
   const SdlMusic& Music() const { return music_; }
 
+  // What the window shows now, for tests of the real game.
+  struct DisplayFacts {
+    bool fullscreen = false;
+    int width = 0, height = 0;  // the window's size
+    bool cursorShown = false;
+  };
+  DisplayFacts Facts() const;
+  SDL_Window* Window() const { return window_; }
+
+  // For tests of the real game: `probe` runs at the next dispatch point
+  // after the process received SIGUSR1. Without this call the signal keeps
+  // its usual meaning.
+  void ProbeOnSignal(std::function<void()> probe);
+
  private:
-  // Turns one SDL event into game events (a double click gives two).
+  // Turns one SDL event into game events (a double click gives two); the
+  // switch between window and full screen stays here.
   void Translate(const SDL_Event& e);
+  void TranslateWindowEvent(const SDL_WindowEvent& e);
+  void TranslatePointer(const SDL_MouseMotionEvent& e);
+  void SwitchFullscreen();
+  void KeepPointerOnItsPixel();
+  bool Settling();
+  void ShowCursor(bool shown);
+  void RunProbeIfAsked();
+  void SetWindowIcon();
   void MakeShownTexture();
   void AttachWindowSurface();
   void FlipToWindowSurface(SDL_Surface* frame);
-  double PointerX(int windowX) const;
+  // Where the picture stands in the window, in window pixels.
+  Area PictureInWindow() const;
 
   Rng rng_;
+  GameFolders folders_;
+  DisplayOptions display_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* shown_ = nullptr;  // the finished frame, scaled to the window
@@ -74,6 +106,16 @@ class SdlPlatform final : public Platform {
   SDL_Rect shownRect_{0, 0, kScreenWidth, kScreenHeight};
   std::unique_ptr<SoftwareScreen> screen_;
   std::deque<InputEvent> pending_;
+  bool windowed_ = false;
+  bool cursorShown_ = true;
+  // The pointer's last place in game pixels, kept over a switch between
+  // window and full screen so the cannon stays where it was.
+  double pointerX_ = 0.0, pointerY_ = 0.0;
+  bool pointerOnPicture_ = false;
+  bool keepPointer_ = false;
+  bool settling_ = false;  // after a switch, until settleUntil_
+  uint32_t settleUntil_ = 0;
+  std::function<void()> probe_;
   bool videoStarted_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, 10> effects_{};

@@ -148,14 +148,14 @@ std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
     for (int k = 0; k < 4; ++k) expected.emplace_back(game::CharAt(idiom, k));
   }
   for (const std::string& letter : saved.letters) {
-    if (game::CharCount(letter) != 1) return "a letter in data/kiroku.txt is not one character: \"" + letter + "\"";
+    if (game::CharCount(letter) != 1) return "a letter in kiroku.txt is not one character: \"" + letter + "\"";
     found.push_back(letter);
   }
   std::sort(expected.begin(), expected.end());
   std::sort(found.begin(), found.end());
-  if (expected != found) return "the letters in data/kiroku.txt do not belong to the saved round";
+  if (expected != found) return "the letters in kiroku.txt do not belong to the saved round";
   if (game::CharCount(saved.row) != (grid[0][16] - 420) / 50)
-    return "the unfinished row in data/kiroku.txt does not match the saved answer slot";
+    return "the unfinished row in kiroku.txt does not match the saved answer slot";
   return {};
 }
 
@@ -163,12 +163,12 @@ void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", m
 
 std::string SizeProblem(size_t fileBytes) {
   const std::string valid = std::to_string(kSaveGridBytes);
-  if (fileBytes > kSaveGridBytes) return "data/record2.dat is longer than " + valid + " bytes";
-  return "data/record2.dat is " + std::to_string(fileBytes) + " bytes long, not " + valid;
+  if (fileBytes > kSaveGridBytes) return "record2.dat is longer than " + valid + " bytes";
+  return "record2.dat is " + std::to_string(fileBytes) + " bytes long, not " + valid;
 }
 
 // Every path of the saved files comes from here.
-std::string FilePath(const game::Game& g, const char* name) { return g.AppPath + name; }
+std::string FilePath(const game::Game& g, const char* name) { return g.SaveFolder + name; }
 std::string GridPath(const game::Game& g) { return FilePath(g, game::kSaveGridFile); }
 std::string LettersPath(const game::Game& g) { return FilePath(g, game::kLettersFile); }
 
@@ -176,12 +176,12 @@ std::string LettersPath(const game::Game& g) { return FilePath(g, game::kLetters
 bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, std::string& reason) {
   std::string bytes;
   switch (p.ReadFile(LettersPath(g), kLettersFileBytes, bytes, reason)) {
-    case media::FileStatus::Missing: reason = "data/kiroku.txt is missing"; return false;
+    case media::FileStatus::Missing: reason = "kiroku.txt is missing"; return false;
     case media::FileStatus::Failed: return false;
     case media::FileStatus::Ok: break;
   }
   if (bytes.size() > kLettersFileBytes) {
-    reason = "data/kiroku.txt is longer than " + std::to_string(kLettersFileBytes) + " bytes";
+    reason = "kiroku.txt is longer than " + std::to_string(kLettersFileBytes) + " bytes";
     return false;
   }
   return DecodeLettersFile(bytes, saved, reason);
@@ -212,7 +212,7 @@ void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
     g.SaveGrid[0][0] = 0;
     return;
   }
-  if (!hasBest) Warn("data/record2.dat holds no usable best score; " + fallBack);
+  if (!hasBest) Warn("record2.dat holds no usable best score; " + fallBack);
   if (g.SaveGrid[0][0] == 0) return;
   SavedLetters saved;
   std::string reason = CheckSavedGame(g.SaveGrid, bytes.size(), nullptr);
@@ -361,13 +361,13 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
   }
   if (static_cast<int>(lines.size()) < kLetterLines) {
-    error = "data/kiroku.txt has " + std::to_string(lines.size()) + " lines, not 13";
+    error = "kiroku.txt has " + std::to_string(lines.size()) + " lines, not 13";
     return false;
   }
   for (int i = 0; i < kLetterLines; ++i) {
     std::string& text = i < game::kLetterCount ? saved.letters[i] : saved.row;
     if (!Cp932ToUtf8(lines[i], text)) {
-      error = "line " + std::to_string(i + 1) + " of data/kiroku.txt is not Shift_JIS text";
+      error = "line " + std::to_string(i + 1) + " of kiroku.txt is not Shift_JIS text";
       return false;
     }
   }

@@ -81,7 +81,7 @@ void AddGame(const game::Game& g, GameEnd end, StudyRecord& record) {
   }
 }
 
-std::string StudyPath(const game::Game& g) { return g.AppPath + game::kStudyFile; }
+std::string StudyPath(const game::Game& g) { return g.SaveFolder + game::kStudyFile; }
 
 // The record on disk, or a fresh one. False when a damaged record could not
 // be kept aside, so that it must not be written over.

@@ -63,13 +63,45 @@ copy_program() {
   rm -f "$1/data/record2.dat" "$1/data/kiroku.txt"
 }
 
-# start_game DIR: the game of DIR in the background on SDL's dummy sound
-# driver; its output goes to DIR.log.
+# put_saves FOLDER: the hand-built saved game of tests/fixtures (score
+# 650, four words solved) as the saves in FOLDER.
+put_saves() {
+  local fixtures
+  fixtures=$(dirname "${BASH_SOURCE[0]}")/../fixtures
+  mkdir -p "$1"
+  cp "$fixtures/save_record2.dat" "$1/record2.dat"
+  cp "$fixtures/save_kiroku.txt" "$1/kiroku.txt"
+}
+
+# start_game DIR [ARGS...]: the game of DIR in the background on SDL's dummy
+# sound driver; its output goes to DIR.log.
 start_game() {
-  game_log=$1.log
-  SDL_AUDIODRIVER=dummy "$1/yojishot" >"$game_log" 2>&1 &
+  run_game "$1.log" "$1/yojishot" "${@:2}"
+}
+
+# run_game LOG PROGRAM [ARGS...]: any copy of the game (an installed one too)
+# the same way, its output to LOG. With $state_file set, the game writes its
+# state there when probe_state asks.
+run_game() {
+  game_log=$1
+  YOJISHOT_STATE_FILE=${state_file:-} SDL_AUDIODRIVER=dummy "${@:2}" >"$game_log" 2>&1 &
   game=$!
   pids+=("$game")
+}
+
+# probe_state: the running game's variables and what its window shows, as
+# one JSON object (the game must have been started with $state_file set).
+probe_state() {
+  rm -f "$state_file"
+  kill -USR1 "$game"
+  for _ in $(seq 50); do [ -s "$state_file" ] && break; sleep 0.1; done
+  [ -s "$state_file" ] || fail "the game did not tell its state"
+  cat "$state_file"
+}
+
+# state_of JQ_FILTER: one value of the running game's state.
+state_of() {
+  probe_state | jq -c "$1"
 }
 
 alive() { kill -0 "$game" 2>/dev/null; }

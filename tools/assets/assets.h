@@ -17,4 +17,9 @@ bool WriteSounds(const std::string& dir);
 // The two tunes as Standard MIDI Files (bgm2.mid, bgm3.mid).
 bool WriteMusic(const std::string& dir);
 
+// The program's icon in every size a desktop asks for, with transparent
+// corners (yojishot-16.png ... yojishot-256.png).
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+bool WriteIcons(const std::string& dir);
+
 }  // namespace assets

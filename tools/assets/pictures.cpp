@@ -847,7 +847,10 @@ BarrelSlice BarrelAt(float y) {
   return {taper * breech, false};
 }
 
-void PaintBarrel(Canvas& canvas) {
+// The painters of the cannon take the 50x110 picture or, for the icon, a
+// larger place on another canvas.
+template <class Target>
+void PaintBarrel(Target& canvas) {
   canvas.Paint([&](Spot s) {
     const BarrelSlice slice = BarrelAt(s.y);
     const float u = (s.x - kBarrelAxis) / std::max(slice.halfWidth, 0.1f);
@@ -859,7 +862,8 @@ void PaintBarrel(Canvas& canvas) {
 
 // Two cheek plates hold the barrel by its trunnion; below them a hull runs
 // out to both bottom corners on a track.
-void PaintCarriage(Canvas& canvas) {
+template <class Target>
+void PaintCarriage(Target& canvas) {
   canvas.Paint([&](Spot s) {
     const float side = std::abs(s.x - kBarrelAxis);
     const bool plate = side > 8.5f && side < 15.0f && s.y > 64 + (15 - side) * 0.8f;
@@ -888,13 +892,16 @@ Canvas DrawCannon() {
   return canvas;
 }
 
+// A glowing ball in a 10x10 square.
+Ink BulletInk(Spot s) {
+  const float r = Length(Vec2{s.x - 5, s.y - 5}) / 4.7f;
+  const float glint = std::exp(-Length(Vec2{s.x - 3.9f, s.y - 3.8f}) / 1.0f);
+  return Solid(Mix(SparkColour(r * 0.95f), {255, 255, 255}, glint), r < 1);
+}
+
 Canvas DrawBullet() {
   Canvas canvas(10, 10, 4);
-  canvas.Paint([&](Spot s) {
-    const float r = Length(Vec2{s.x - 5, s.y - 5}) / 4.7f;
-    const float glint = std::exp(-Length(Vec2{s.x - 3.9f, s.y - 3.8f}) / 1.0f);
-    return Solid(Mix(SparkColour(r * 0.95f), {255, 255, 255}, glint), r < 1);
-  });
+  canvas.Paint(BulletInk);
   return canvas;
 }
 
@@ -1136,6 +1143,155 @@ std::optional<Canvas> DrawLogo(const FontFiles& fonts) {
   return canvas;
 }
 
+// ---------------------------------------------------------------- the icon
+
+// A sprite's painter drawn `scale` times larger, its top-left corner at
+// `origin` of another canvas.
+struct Placed {
+  Canvas& target;
+  Vec2 origin;
+  float scale;
+  Vec2 size;  // the sprite's
+
+  template <class Shader>
+  void Paint(Shader&& shade) {
+    const Box box{origin.x, origin.y, origin.x + size.x * scale, origin.y + size.y * scale};
+    target.PaintWithin(box, [&](Spot s) {
+      return shade(Spot{(s.x - origin.x) / scale, (s.y - origin.y) / scale, s.index});
+    });
+  }
+};
+
+// The picture's colour at (x, y), blended between pixel centres.
+Rgb SampleBilinear(const Picture& pic, float x, float y) {
+  x = std::clamp(x - 0.5f, 0.0f, float(pic.w - 1));
+  y = std::clamp(y - 0.5f, 0.0f, float(pic.h - 1));
+  const int x0 = int(x), y0 = int(y), x1 = std::min(x0 + 1, pic.w - 1), y1 = std::min(y0 + 1, pic.h - 1);
+  auto at = [&](int px, int py) {
+    const uint8_t* c = &pic.rgb[(size_t(py) * pic.w + px) * 3];
+    return Rgb{float(c[0]), float(c[1]), float(c[2])};
+  };
+  const float tx = x - float(x0), ty = y - float(y0);
+  return Mix(Mix(at(x0, y0), at(x1, y0), tx), Mix(at(x0, y1), at(x1, y1), tx), ty);
+}
+
+// The icon is drawn once this large and then scaled down to each size.
+constexpr int kIconMaster = 512;
+constexpr float kIconInset = 16, kIconCorner = 96;
+
+// Signed distance to the icon's rounded square: negative inside.
+float TileDistance(Vec2 p) {
+  const float middle = kIconMaster / 2.0f, straight = middle - kIconInset - kIconCorner;
+  const Vec2 q{std::abs(p.x - middle) - straight, std::abs(p.y - middle) - straight};
+  return Length({std::max(q.x, 0.0f), std::max(q.y, 0.0f)}) + std::min(std::max(q.x, q.y), 0.0f) - kIconCorner;
+}
+
+// A corner of the desert under the sun in a rounded square, the title's
+// 砲 in brush ink, and the cannon firing at it.
+std::optional<Canvas> DrawIconMaster(const FontFiles& fonts) {
+  Canvas canvas(kIconMaster, kIconMaster, 2);
+  const Picture desert = Flatten(DrawHaikei(), false);
+  constexpr float kCropLeft = 232, kCropSize = 408;
+  const float crop = kCropSize / (kIconMaster - 2 * kIconInset);
+  canvas.Paint([&](Spot s) {
+    const Rgb sky = SampleBilinear(desert, kCropLeft + (s.x - kIconInset) * crop, (s.y - kIconInset) * crop);
+    return Solid(sky, TileDistance({s.x, s.y}) < 0);
+  });
+  // The title's lettering, its brush widths grown with the glyph.
+  BrushStyle style = TitleStyle(5105);
+  constexpr float kGrow = 2.4f;
+  style.thicken *= kGrow;
+  style.rough *= kGrow;
+  style.outline *= kGrow;
+  style.shadowOffset = style.shadowOffset * kGrow;
+  const std::optional<Grid> glyph =
+      SetGlyphs(canvas, fonts.mincho, {{"砲", FittedBox({250, 168}, 262, 262)}}, style.seed);
+  if (!glyph) return std::nullopt;
+  PaintBrushLettering(canvas, *glyph, style);
+  constexpr float kCannonScale = 1.75f, kCannonAxis = 32.5f;
+  Placed cannon{canvas, {256 - kCannonAxis * kCannonScale, 488 - 110 * kCannonScale}, kCannonScale, {50, 110}};
+  PaintBarrel(cannon);
+  PaintCarriage(cannon);
+  Placed bullet{canvas, {256 - 5 * 3.2f, 276 - 5 * 3.2f}, 3.2f, {10, 10}};
+  bullet.Paint(BulletInk);
+  // A dark rim keeps the square apart from a light desktop.
+  canvas.Paint([&](Spot s) {
+    const float d = TileDistance({s.x, s.y});
+    return Ink{{70, 44, 24}, d < 0 && d > -5 ? 0.7f : 0.0f};
+  });
+  return canvas;
+}
+
+// Colour times coverage, so pixels of different coverage average right.
+struct Premultiplied {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+// How much of the pixel (x, y) the rounded square covers, from 4x4 spots.
+float TileCover(int x, int y) {
+  int inside = 0;
+  for (int sy = 0; sy < 4; ++sy)
+    for (int sx = 0; sx < 4; ++sx) inside += TileDistance({float(x) + (float(sx) + 0.5f) / 4, float(y) + (float(sy) + 0.5f) / 4}) < 0;
+  return float(inside) / 16.0f;
+}
+
+// The master's pixels, cut to the rounded square.
+std::vector<Premultiplied> IconPixels(const Canvas& canvas) {
+  std::vector<Premultiplied> pixels(size_t(kIconMaster) * kIconMaster);
+  for (int y = 0; y < kIconMaster; ++y) {
+    for (int x = 0; x < kIconMaster; ++x) {
+      const Ink px = canvas.Resolve(x, y);
+      const float a = px.alpha * TileCover(x, y);
+      pixels[size_t(y) * kIconMaster + x] = {px.colour.r * a, px.colour.g * a, px.colour.b * a, a};
+    }
+  }
+  return pixels;
+}
+
+// The share of source pixel `i` that falls into [from, to), in source pixels.
+float Overlap(int i, float from, float to) { return std::max(0.0f, std::min(to, float(i + 1)) - std::max(from, float(i))); }
+
+// Each pixel of the smaller icon is the average of the master's pixels it covers.
+std::vector<Premultiplied> ScaleDown(const std::vector<Premultiplied>& master, int size) {
+  const float step = float(kIconMaster) / float(size);
+  std::vector<Premultiplied> out(size_t(size) * size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float left = x * step, top = y * step;
+      Premultiplied sum;
+      for (int sy = int(top); sy < std::min(kIconMaster, int(std::ceil(top + step))); ++sy) {
+        const float wy = Overlap(sy, top, top + step);
+        for (int sx = int(left); sx < std::min(kIconMaster, int(std::ceil(left + step))); ++sx) {
+          const float w = wy * Overlap(sx, left, left + step);
+          const Premultiplied& p = master[size_t(sy) * kIconMaster + sx];
+          sum = {sum.r + p.r * w, sum.g + p.g * w, sum.b + p.b * w, sum.a + p.a * w};
+        }
+      }
+      const float area = step * step;
+      out[size_t(y) * size + x] = {sum.r / area, sum.g / area, sum.b / area, sum.a / area};
+    }
+  }
+  return out;
+}
+
+bool SaveRgbaPng(const std::vector<Premultiplied>& pixels, int size, const std::string& path) {
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  if (!surface) return false;
+  for (int y = 0; y < size; ++y) {
+    auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch;
+    for (int x = 0; x < size; ++x) {
+      const Premultiplied& p = pixels[size_t(y) * size + x];
+      const float unmix = p.a > 0 ? 1.0f / p.a : 0.0f;
+      row[4 * x] = ToByte(p.r * unmix);
+      row[4 * x + 1] = ToByte(p.g * unmix);
+      row[4 * x + 2] = ToByte(p.b * unmix);
+      row[4 * x + 3] = ToByte(p.a * 255.0f);
+    }
+  }
+  return IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
 // ---------------------------------------------------------------- the list
 
 struct PictureJob {
@@ -1203,7 +1359,11 @@ std::optional<FontFiles> FindFonts() {
 
 }  // namespace
 
-bool WritePictures(const std::string& dir) {
+namespace {
+
+// Runs `draw` with the fonts found and the font renderer and PNG writer
+// started; false when any of them is missing or `draw` fails.
+bool WithFonts(const std::function<bool(const FontFiles&)>& draw) {
   const std::optional<FontFiles> fonts = FindFonts();
   if (!fonts) return false;
   if (TTF_Init() != 0) {
@@ -1211,11 +1371,41 @@ bool WritePictures(const std::string& dir) {
     return false;
   }
   IMG_Init(IMG_INIT_PNG);
-  bool ok = true;
-  for (const PictureJob& job : AllPictures()) ok = ok && WriteOne(job, *fonts, dir);
+  const bool ok = draw(*fonts);
   IMG_Quit();
   TTF_Quit();
   return ok;
+}
+
+bool WriteIconSizes(const FontFiles& fonts, const std::string& dir) {
+  const std::optional<Canvas> master = DrawIconMaster(fonts);
+  if (!master) {
+    std::fprintf(stderr, "yojishot-assets: cannot draw the icon: %s\n", TTF_GetError());
+    return false;
+  }
+  const std::vector<Premultiplied> pixels = IconPixels(*master);
+  for (const int size : kIconSizes) {
+    const std::string path = dir + "/yojishot-" + std::to_string(size) + ".png";
+    if (!SaveRgbaPng(ScaleDown(pixels, size), size, path)) {
+      std::fprintf(stderr, "yojishot-assets: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePictures(const std::string& dir) {
+  return WithFonts([&](const FontFiles& fonts) {
+    bool ok = true;
+    for (const PictureJob& job : AllPictures()) ok = ok && WriteOne(job, fonts, dir);
+    return ok;
+  });
+}
+
+bool WriteIcons(const std::string& dir) {
+  return WithFonts([&](const FontFiles& fonts) { return WriteIconSizes(fonts, dir); });
 }
 
 }  // namespace assets

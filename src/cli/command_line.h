@@ -1,0 +1,29 @@
+// The game's command line: how it starts its display, or what it prints
+// instead of starting.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace cli {
+
+enum class Action { Play, Help, Version, Fail };
+
+struct CommandLine {
+  Action action = Action::Play;
+  bool windowed = false;  // --window (or --scale); --fullscreen is the default
+  int scale = 0;          // --scale N; 0: the largest window that fits
+  std::string error;      // with Fail: one line naming the bad argument
+};
+
+inline constexpr int kLargestScale = 8;
+
+// Reads the arguments after the program's name, in order: --help and
+// --version act at once, the last of --window/--fullscreen holds, and the
+// first bad argument stops the reading.
+CommandLine ParseCommandLine(std::span<const char* const> args);
+
+// What --help prints.
+std::string Usage();
+
+}  // namespace cli

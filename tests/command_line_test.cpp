@@ -1,0 +1,84 @@
+// The game's command line: every option, the order they come in, and every
+// way an argument can be wrong.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace {
+
+using cli::Action;
+
+struct LineCase {
+  std::vector<const char*> args;
+  Action action;
+  bool windowed;
+  int scale;
+  const char* error;  // the whole line, for Fail
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << "yojishot";
+  for (const char* arg : c.args) *out << " '" << arg << "'";
+}
+
+class CommandLineCases : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineCases, GiveTheirAction) {
+  const LineCase& c = GetParam();
+  const cli::CommandLine line = cli::ParseCommandLine(c.args);
+  EXPECT_EQ(line.action, c.action);
+  EXPECT_EQ(line.error, c.error);
+  if (c.action == Action::Play) {
+    EXPECT_EQ(line.windowed, c.windowed);
+    EXPECT_EQ(line.scale, c.scale);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineCases,
+    testing::Values(
+        LineCase{{}, Action::Play, false, 0, ""},
+        LineCase{{"--fullscreen"}, Action::Play, false, 0, ""},
+        LineCase{{"--window"}, Action::Play, true, 0, ""},
+        LineCase{{"--window", "--fullscreen"}, Action::Play, false, 0, ""},
+        LineCase{{"--fullscreen", "--window"}, Action::Play, true, 0, ""},
+        LineCase{{"--scale", "2"}, Action::Play, true, 2, ""},
+        LineCase{{"--scale=3"}, Action::Play, true, 3, ""},
+        LineCase{{"--scale", "8"}, Action::Play, true, 8, ""},
+        // Full screen after all; the window it switches to keeps the size.
+        LineCase{{"--scale", "2", "--fullscreen"}, Action::Play, false, 2, ""},
+        LineCase{{"--help"}, Action::Help, false, 0, ""},
+        LineCase{{"-h"}, Action::Help, false, 0, ""},
+        LineCase{{"--window", "--help", "--bogus"}, Action::Help, false, 0, ""},
+        LineCase{{"--version"}, Action::Version, false, 0, ""},
+        LineCase{{"--bogus"}, Action::Fail, false, 0, "unknown option '--bogus'"},
+        LineCase{{"--bogus=1"}, Action::Fail, false, 0, "unknown option '--bogus'"},
+        LineCase{{"-w"}, Action::Fail, false, 0, "unknown option '-w'"},
+        LineCase{{"--Window"}, Action::Fail, false, 0, "unknown option '--Window'"},
+        LineCase{{"--win"}, Action::Fail, false, 0, "unknown option '--win'"},
+        LineCase{{"--bogus", "--help"}, Action::Fail, false, 0, "unknown option '--bogus'"},
+        LineCase{{"game.sav"}, Action::Fail, false, 0, "unexpected argument 'game.sav'"},
+        LineCase{{"-"}, Action::Fail, false, 0, "unexpected argument '-'"},
+        LineCase{{"--window="}, Action::Fail, false, 0, "option '--window' takes no value"},
+        LineCase{{"--help=yes"}, Action::Fail, false, 0, "option '--help' takes no value"},
+        LineCase{{"--scale"}, Action::Fail, false, 0, "option '--scale' needs a number"},
+        LineCase{{"--window", "--scale"}, Action::Fail, false, 0, "option '--scale' needs a number"},
+        LineCase{{"--scale="}, Action::Fail, false, 0, "option '--scale' takes a whole number from 1 to 8, not ''"},
+        LineCase{{"--scale", "0"}, Action::Fail, false, 0, "option '--scale' takes a whole number from 1 to 8, not '0'"},
+        LineCase{{"--scale", "9"}, Action::Fail, false, 0, "option '--scale' takes a whole number from 1 to 8, not '9'"},
+        LineCase{{"--scale", "-2"}, Action::Fail, false, 0,
+                 "option '--scale' takes a whole number from 1 to 8, not '-2'"},
+        LineCase{{"--scale", "2x"}, Action::Fail, false, 0,
+                 "option '--scale' takes a whole number from 1 to 8, not '2x'"},
+        LineCase{{"--scale", "--window"}, Action::Fail, false, 0,
+                 "option '--scale' takes a whole number from 1 to 8, not '--window'"}));
+
+TEST(CommandLine, UsageNamesEveryOptionAndTheDisplaySwitch) {
+  const std::string usage = cli::Usage();
+  for (const char* option : {"--fullscreen", "--window", "--scale N", "--help", "--version", "F11", "Alt+Enter"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace

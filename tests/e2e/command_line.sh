@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real program's command line as a table: what each argument list
+# prints, where, and the exit status. The program may use SDL's offscreen
+# video driver, on which a game that started by mistake would run until the
+# timeout (status 124): every case here must end by itself at once.
+#   tests/e2e/command_line.sh BUILD_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+e2e_begin command_line "${1:-}"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "the build names no project version"
+usage='Usage: yojishot [OPTION]...'
+
+# case_of STATUS STDOUT_FIRST_LINE STDERR_FIRST_LINE USAGE_ON_STDERR ARGS...
+case_of() {
+  local status=$1 out=$2 err=$3 usage_on_err=$4
+  shift 4
+  local got=0
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 20 \
+    "$build/yojishot" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null || got=$?
+  local what="yojishot $*"
+  [ "$got" = "$status" ] || fail "$what: status $got, not $status ($(head -1 "$tmp/err"))"
+  [ "$(head -1 "$tmp/out")" = "$out" ] || fail "$what: standard output begins '$(head -1 "$tmp/out")', not '$out'"
+  [ "$(head -1 "$tmp/err")" = "$err" ] || fail "$what: standard error begins '$(head -1 "$tmp/err")', not '$err'"
+  if [ "$usage_on_err" = yes ]; then
+    [ "$(sed -n 2p "$tmp/err")" = "$usage" ] || fail "$what: no usage after the error line"
+  else
+    [ "$(wc -l <"$tmp/err")" -le 1 ] || fail "$what: more than one line on standard error"
+  fi
+}
+
+#        status  standard output     standard error                                                   usage  arguments
+case_of  0       "$usage"            ""                                                               no     --help
+case_of  0       "$usage"            ""                                                               no     -h
+case_of  0       "$usage"            ""                                                               no     --window --help
+case_of  0       "yojishot $version" ""                                                               no     --version
+case_of  2       ""                  "yojishot: unknown option '--bogus'"                            yes    --bogus
+case_of  2       ""                  "yojishot: unknown option '-x'"                                 yes    -x
+case_of  2       ""                  "yojishot: unexpected argument 'save.dat'"                      yes    save.dat
+case_of  2       ""                  "yojishot: option '--window' takes no value"                    yes    --window=2
+case_of  2       ""                  "yojishot: option '--scale' needs a number"                     yes    --scale
+case_of  2       ""                  "yojishot: option '--scale' takes a whole number from 1 to 8, not 'big'" yes --scale big
+case_of  2       ""                  "yojishot: option '--scale' takes a whole number from 1 to 8, not '0'"   yes --scale=0
+echo "command_line: ok"
