@@ -114,6 +114,19 @@ wait_for_game() {
   alive || fail "the game ended at start"
 }
 
+# wait_for_title: waits for the game's window, then until its title pictures
+# have settled (after 95 frames), as the game itself tells; a busy machine
+# may take much longer than the 1.5 s of those frames. Needs $state_file.
+wait_for_title() {
+  wait_for_game 0
+  for _ in $(seq 150); do
+    [ "$(state_of '.TitleLetters[0].Y')" = 100 ] && return
+    alive || fail "the game ended at start"
+    sleep 0.1
+  done
+  fail "the title did not settle within 15 s"
+}
+
 # wait_until_ended TENTHS: gives the game that many tenths of a second to end.
 wait_until_ended() {
   for _ in $(seq "$1"); do alive || break; sleep 0.1; done

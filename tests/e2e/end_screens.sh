@@ -8,6 +8,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 e2e_begin end_screens "${1:-}"
+state_file=$tmp/state.json
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 
 # put_saved_game FOLDER: the hand-built saved game in FOLDER/data.
@@ -37,7 +38,7 @@ play_title() {
   copy_program "$1"
   if [ "${2:-}" = saved ]; then put_saved_game "$1"; fi
   start_game "$1"
-  wait_for_game 2.5  # the title pictures settle after 95 frames
+  wait_for_title
 }
 
 # Without a saved game: the hint question; Esc quits and writes nothing.

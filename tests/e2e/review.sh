@@ -32,8 +32,9 @@ grep -q '"ended":true' <<<"$out" || fail "the sim did not save its game: $out"
 start_x_server
 copy_program "$tmp/app"
 cp "$tmp/simapp/data/record2.dat" "$tmp/simapp/data/kiroku.txt" "$tmp/app/data/"
+state_file=$tmp/state.json
 start_game "$tmp/app"
-wait_for_game 2.5
+wait_for_title
 xdotool key y
 sleep 1
 alive || fail "the game ended on resuming"
