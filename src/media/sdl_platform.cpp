@@ -357,10 +357,10 @@ void SdlPlatform::TranslatePointer(const SDL_MouseMotionEvent& e) {
   const Area picture = PictureInWindow();
   const double x = GameX(e.x, picture), y = GameY(e.y, picture);
   // Right after a switch the system still reports places measured from
-  // where the window was: only the pointer put back on its pixel counts.
-  const bool onKeptPixel =
-      keepPointer_ && std::floor(x) == std::floor(pointerX_) && std::floor(y) == std::floor(pointerY_);
-  if (Settling() && !onKeptPixel) return;
+  // where the window was, and the pointer put back on its pixel has not
+  // moved for the game: neither reaches it, so a switch changes nothing
+  // of the game (not even a cannon that never followed the pointer yet).
+  if (Settling()) return;
   pointerX_ = x;
   pointerY_ = y;
   pointerOnPicture_ = OverPicture(x, y);
