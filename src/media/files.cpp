@@ -264,9 +264,16 @@ FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& byt
     ::close(fd);
     return FileStatus::Failed;
   }
-  bytes.resize(limit + 1);
+  // At most the limit and one byte more, to see that a file is too long;
+  // the buffer grows with what arrives, from the size the file claims.
+  const size_t most = limit + 1;
+  bytes.resize(std::min(most, static_cast<size_t>(st.st_size) + 1));
   size_t have = 0;
-  while (have < bytes.size()) {
+  for (;;) {
+    if (have == bytes.size()) {
+      if (have == most) break;
+      bytes.resize(std::min(most, 2 * have + 4096));
+    }
     const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (n == 0) break;
     if (n < 0) {
