@@ -10,6 +10,7 @@
 
 #include "frame/run_game.h"
 #include "input/keyboard.h"
+#include "media/files.h"
 #include "media/game_folders.h"
 #include "test_support.h"
 

@@ -2,23 +2,19 @@
 
 #include <algorithm>
 
+#include "game/idioms.h"
 #include "game/state.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kDrawsPerCycle = kIdiomCount;
-
 bool Playing(const Game& g) { return g.History.state == HistoryState::Playing; }
 
 }  // namespace
 
 int16_t RoundNumber(const Game& g) {
-  int draws = g.DrawCount;
-  if (g.CycleCount == 1) draws += kDrawsPerCycle;
-  if (g.CycleCount >= 2) draws = 2 * kDrawsPerCycle;
-  return static_cast<int16_t>(draws / kCandidateCount);
+  return static_cast<int16_t>(DrawsSoFar(g.CycleCount, g.DrawCount) / kCandidateCount);
 }
 
 void StartHistory(Game& g) {

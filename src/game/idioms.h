@@ -18,6 +18,12 @@ int16_t DrawIdiom(Game& g, media::Platform& p, int16_t n);
 // The round's three candidates, and in hint mode 1 the hint for the first.
 void DrawCandidates(Game& g, media::Platform& p);
 
+// Draws made so far in a game whose pool counters are these: 0..204.
+inline int DrawsSoFar(int cycleCount, int drawCount) {
+  if (cycleCount >= 2) return 2 * kIdiomCount;
+  return cycleCount == 1 ? kIdiomCount + drawCount : drawCount;
+}
+
 // All 204 draws of the game have been made.
 inline bool AllDrawsPlayed(const Game& g) { return g.CycleCount == 2 && g.DrawCount == 102; }
 

@@ -115,6 +115,11 @@ bool RenameTemp(const Pending& file, const FileStepHook& hook, std::string& erro
   return ok;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // A temporary file of the game's own: only a regular file by that name.
 bool TempLeft(const Pending& file) {
   struct stat st;
@@ -293,9 +298,9 @@ FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& byt
 bool ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook) {
   std::vector<std::string> paths;
   for (const FileWrite& file : files) {
-    const fs::path folder = fs::path(file.path).parent_path();
-    std::error_code ec;
-    if (!folder.empty()) fs::create_directories(folder, ec);
+    // The user's folder for the saves may not exist yet.
+    const std::string folder = fs::path(file.path).parent_path().string();
+    if (!folder.empty() && !MakePrivateFolder(folder, error)) return false;
     paths.push_back(file.path);
   }
   std::vector<Pending> group;
@@ -340,6 +345,22 @@ bool KeepAsideOnDisk(const std::string& path, std::string& keptAs, std::string& 
   error = "cannot keep " + path + " aside: " + path + ".bad and its " + std::to_string(kMostKeptNames - 1) +
           " numbered names are all taken";
   return false;
+}
+
+bool MakePrivateFolder(const std::string& folder, std::string& error) {
+  fs::path path;
+  for (const fs::path& part : fs::path(folder)) {
+    if (part.empty()) continue;  // after a trailing '/'
+    path /= part;
+    const std::string name = path.string();
+    if (IsFolder(name)) continue;
+    if (::mkdir(name.c_str(), 0700) == 0) continue;
+    const int cause = errno;
+    if (cause == EEXIST && IsFolder(name)) continue;  // made by someone else meanwhile
+    error = "cannot make the folder " + name + ": " + std::strerror(cause == EEXIST ? ENOTDIR : cause);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace media

@@ -37,11 +37,17 @@ FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& byt
 
 // Replaces every file of `files` whole, in the way described above, or none.
 // Before it starts it finishes or undoes what an earlier write of the same
-// group left. The folder of a path is made when it is missing.
+// group left. The folder of a path is made when it is missing, private to
+// the user as MakePrivateFolder makes it.
 bool ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook = {});
 
 // Finishes or undoes a group write of these paths that was cut short.
 FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error, const FileStepHook& hook = {});
+
+// Makes `folder` and every missing folder above it, each new one private to
+// the user (mode 0700), as is customary for a user's data folders. An
+// existing folder is left as it is. False with a message when it cannot.
+bool MakePrivateFolder(const std::string& folder, std::string& error);
 
 // Renames `path` to the first free name of path.bad, path.bad.1 ...
 // path.bad.99, never replacing anything. Works for a folder or a pipe as

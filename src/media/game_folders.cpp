@@ -1,12 +1,9 @@
 #include "media/game_folders.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -28,11 +25,6 @@ std::string WithSlash(std::string folder) {
 bool HoldsGameData(const fs::path& folder) {
   std::error_code ec;
   return fs::is_regular_file(folder / "data" / kSprites[static_cast<int>(Sprite::Haikei)].file, ec);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string HomeFromPasswordDatabase() {
@@ -90,22 +82,6 @@ std::optional<GameFolders> FindGameFolders(const std::string& programFolder, con
   }
   error = "the game's data is missing: neither " + program + "data/ nor " + shared.string() + "/data/ holds it";
   return std::nullopt;
-}
-
-bool MakePrivateFolder(const std::string& folder, std::string& error) {
-  fs::path path;
-  for (const fs::path& part : fs::path(folder)) {
-    if (part.empty()) continue;  // after a trailing '/'
-    path /= part;
-    const std::string name = path.string();
-    if (IsFolder(name)) continue;
-    if (::mkdir(name.c_str(), 0700) == 0) continue;
-    const int cause = errno;
-    if (cause == EEXIST && IsFolder(name)) continue;  // made by someone else meanwhile
-    error = "cannot make the folder " + name + ": " + std::strerror(cause == EEXIST ? ENOTDIR : cause);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace media

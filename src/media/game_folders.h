@@ -43,9 +43,4 @@ std::string UserSaveFolder(const UserDirs& dirs);
 std::optional<GameFolders> FindGameFolders(const std::string& programFolder, const UserDirs& dirs,
                                            std::string& error);
 
-// Makes `folder` and every missing folder above it, each new one private to
-// the user (mode 0700), as is customary for a user's data folders. An
-// existing folder is left as it is. False with a message when it cannot.
-bool MakePrivateFolder(const std::string& folder, std::string& error);
-
 }  // namespace media

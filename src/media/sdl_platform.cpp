@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string_view>
 
 #include "media/files.h"
@@ -471,9 +470,6 @@ FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::str
 }
 
 bool SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
-  // The user's folder for the saves may not exist yet.
-  for (const FileWrite& file : files)
-    if (!MakePrivateFolder(std::filesystem::path(file.path).parent_path().string(), error)) return false;
   return ReplaceFiles(files, error);
 }
 

@@ -9,6 +9,7 @@
 #include "frame/run_game.h"
 #include "game/effects.h"
 #include "game/idiom_table.h"
+#include "game/idioms.h"
 #include "game/letters.h"
 #include "game/paths.h"
 #include "game/text.h"
@@ -135,8 +136,7 @@ std::string CheckProgress(const Grid& grid) {
   for (int r = 0; r < game::kLetterCount; ++r)
     if (grid[r][14] == 0) ++gone;
   if (gone < 4 * roundWords) return "its words this round outnumber the letters it used";
-  const int drawnSoFar = cycles == 0 ? draws : cycles == 1 ? game::kIdiomCount + draws : 2 * game::kIdiomCount;
-  if (words > drawnSoFar - game::kCandidateCount + roundWords) return "its solved rows outnumber its rounds";
+  if (words > game::DrawsSoFar(cycles, draws) - game::kCandidateCount + roundWords) return "its solved rows outnumber its rounds";
   return {};
 }
 

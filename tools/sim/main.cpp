@@ -9,16 +9,11 @@
 #include <iostream>
 #include <string>
 
+#include "media/game_folders.h"
 #include "random_play.h"
 #include "sim.h"
 
 namespace {
-
-std::string ProgramDir() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : exe.parent_path().string();
-}
 
 int Usage() {
   std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script\n";
@@ -29,7 +24,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   sim::Options options;
-  options.assetDir = ProgramDir() + "/data/";
+  const std::string programFolder = media::RunningProgramFolder();
+  options.assetDir = (programFolder.empty() ? std::string("./") : programFolder) + "data/";
   bool timedemo = false;
   long randomFrames = 0;
   uint64_t seed = 1;
