@@ -1,0 +1,65 @@
+// A player's own list of four-character words, read from a .tsv or .csv
+// file as a spreadsheet or a text editor writes it: UTF-8 (with or without a
+// byte-order mark), UTF-16 with a byte-order mark, or Shift_JIS (CP932).
+// Every line is checked on its own; a line that cannot be played is skipped
+// with a message naming the file, the line and the reason.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lists {
+
+inline constexpr size_t kMostListBytes = 1024 * 1024;  // a longer file is refused, not read
+inline constexpr int kMostEntries = 2000;              // entry lines past this refuse the file
+inline constexpr int kFewestEntries = 3;               // one round's worth
+
+struct Entry {
+  std::string word;     // exactly four characters (code points), UTF-8
+  std::string reading;  // UTF-8
+  std::string meaning;  // UTF-8
+};
+
+// One place the game shows a reading or a meaning, and the room it has there.
+struct Room {
+  std::string where;  // for the message: "the hint line", "the review", ...
+  int points = 12;
+  bool bold = false;
+  int width = 0;  // pixels
+};
+
+// What the game's font can draw, and how wide it draws a text; the
+// platform answers from the real font.
+struct TextMetrics {
+  std::function<bool(char32_t)> drawable;
+  std::function<int(std::string_view text, int points, bool bold)> width;
+};
+
+// Where readings and meanings are shown: each must fit every room of its kind.
+struct Layout {
+  std::vector<Room> reading;
+  std::vector<Room> meaning;
+};
+
+struct WordList {
+  std::string file;                   // the name messages give as FILE
+  std::string title;                  // "#title: ..." or the file name without its extension
+  std::vector<Entry> entries;         // the entries taken, in the file's order
+  std::vector<std::string> messages;  // one per skipped line: "FILE:LINE: reason"
+  std::string refusal;                // why the list cannot be played; empty when it can
+  bool Playable() const { return refusal.empty(); }
+};
+
+// Reads a list from the bytes of `file` (its extension, .tsv or .csv,
+// chooses the separator). Never throws; a file that cannot be used at all
+// comes back with `refusal` set and no entries.
+WordList ReadWordList(std::string_view file, std::string_view bytes, const TextMetrics& metrics, const Layout& layout);
+
+// Names a list by what can be played of it: a digest of the entries taken,
+// in order, as 16 hexadecimal digits.
+std::string ListDigest(const std::vector<Entry>& entries);
+
+}  // namespace lists
