@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # An installed copy: `cmake --install` into a scratch prefix puts exactly the
-# program, its data, the desktop entry, the icons and the metadata there, and
-# both files validate. The copy, moved to another folder (it finds its data
-# from its own place), is played on a virtual X server with HOME and
-# XDG_DATA_HOME in scratch folders: it reads the saved game from the user's
-# folder, saves there, and changes no other file.
+# program, its data, the desktop entry, the icons, the metadata, the manual
+# page and the licence there; the desktop entry and the metadata validate,
+# and the metadata's newest release is the program's version. The copy,
+# moved to another folder (it finds its data from its own place), is played
+# on a virtual X server with HOME and XDG_DATA_HOME in scratch folders: it
+# reads the saved game from the user's folder, saves there, and changes no
+# other file.
 #   tests/e2e/install.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -18,6 +20,8 @@ expected=$tmp/expected.txt
   echo bin/yojishot
   echo share/applications/yojishot.desktop
   echo share/metainfo/org.yojishot.yojishot.metainfo.xml
+  echo share/man/man6/yojishot.6
+  echo share/doc/yojishot/LICENSE
   for size in 16 24 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/yojishot.png"; done
   for file in "$build"/data/*.png "$build"/data/*.wav "$build"/data/*.mid; do
     echo "share/yojishot/data/$(basename "$file")"
@@ -39,8 +43,11 @@ done
 desktop-file-validate "$tmp/prefix/share/applications/yojishot.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$tmp/prefix/share/metainfo/org.yojishot.yojishot.metainfo.xml" >"$tmp/appstream.log" ||
   fail "the metadata does not validate: $(cat "$tmp/appstream.log")"
-grep -q "version=\"$("$tmp/prefix/bin/yojishot" --version | cut -d' ' -f2)\"" \
-  "$tmp/prefix/share/metainfo/org.yojishot.yojishot.metainfo.xml" || fail "the metadata names another version"
+metainfo=$tmp/prefix/share/metainfo/org.yojishot.yojishot.metainfo.xml
+newest=$(grep -m1 -o '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+[ "$newest" = "$("$tmp/prefix/bin/yojishot" --version | cut -d' ' -f2)" ] ||
+  fail "the metadata's newest release is $newest, not the program's version"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metadata does not name the MIT licence"
 
 # --- Relocatable: the whole prefix moved elsewhere still runs.
 mv "$tmp/prefix" "$tmp/moved"
