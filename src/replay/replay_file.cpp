@@ -42,8 +42,8 @@ Opened OpenRecording(const std::string& path, const ThisGame& self) {
   return opened;
 }
 
-Verdict Replay(Recording& recording, game::Game& g, media::Platform& under, Pace pace) {
-  ReplayingPlatform p(recording.reader, recording.header, under, g, pace);
+Verdict Replay(Reader& reader, const Header& header, game::Game& g, media::Platform& under, Pace pace) {
+  ReplayingPlatform p(reader, header, under, g, pace);
   frame::Loop loop;
   try {
     try {
@@ -99,7 +99,7 @@ int ReplayFile(const std::string& path, const ThisGame& self, Pace pace,
   const std::unique_ptr<media::Platform> under = makeUnder();
   if (!under) return kReplayRefused;
   auto game = std::make_unique<game::Game>();
-  const Verdict verdict = Replay(*opened.recording, *game, *under, pace);
+  const Verdict verdict = Replay(opened.recording->reader, opened.recording->header, *game, *under, pace);
   (verdict.outcome == Outcome::CannotRun ? err << program << ": " : out) << Report(verdict);
   out.flush();
   return ExitStatus(verdict);
