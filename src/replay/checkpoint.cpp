@@ -22,6 +22,13 @@ const char* Screen(const game::Game& g) {
   return "playing";
 }
 
+template <typename Actors>
+int Active(const Actors& actors) {
+  int n = 0;
+  for (const game::Actor& a : actors) n += a.Active == kSet;
+  return n;
+}
+
 }  // namespace
 
 std::string StateDigest(const game::Game& g) {
@@ -34,7 +41,9 @@ std::string StateDigest(const game::Game& g) {
 
 std::string StateWords(const game::Game& g) {
   return "score " + std::to_string(g.Score) + ", solved " + std::to_string(g.WordCount) + ", energy " +
-         std::to_string(g.Lives) + ", round " + std::to_string(game::RoundNumber(g)) + ", screen " + Screen(g);
+         std::to_string(g.Lives) + ", round " + std::to_string(game::RoundNumber(g)) + ", letters " +
+         std::to_string(Active(g.Letters)) + ", stones " + std::to_string(Active(g.Stones) + Active(g.Bombs)) +
+         ", cannon " + std::to_string(g.Cannon.X) + ", screen " + Screen(g);
 }
 
 Material BuiltInMaterial() {

@@ -13,7 +13,8 @@ namespace replay {
 // machine to the next.
 std::string StateDigest(const game::Game& g);
 
-// "score 650, solved 4, energy 12, round 3, screen playing"
+// "score 650, solved 4, energy 12, round 3, letters 9, stones 2, cannon 300,
+// screen playing": stones counts the bombs too.
 std::string StateWords(const game::Game& g);
 
 // The built-in idiom table as quiz material.

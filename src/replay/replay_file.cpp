@@ -73,7 +73,9 @@ std::string Report(const Verdict& v) {
     case Outcome::Differs: {
       std::string text = "differs at frame " + std::to_string(v.frames) + ": " + v.where + "\n";
       if (!v.recorded.empty()) text += "  recorded: " + v.recorded + "\n";
-      return text + "  replayed: " + v.replayed + "\n";
+      text += "  replayed: " + v.replayed + "\n";
+      if (v.recorded == v.replayed) text += "  (alike in these words: the difference lies in the rest of the state)\n";
+      return text;
     }
   }
   return "";
