@@ -336,18 +336,24 @@ TEST(RecordReplay, DamageAtTheEndOfTheFileOrInALineTooLongIsNamedWithItsLine) {
   EXPECT_NE(tooLong->verdict.where.find("is longer than"), std::string::npos) << tooLong->verdict.where;
 }
 
-TEST(RecordReplay, AtTheRecordedPaceTheReplayTakesTheRecordedTimeAndTheViewersEscStopsIt) {
+TEST(RecordReplay, AtTheRecordedPaceTheReplayTakesTheRecordedTimeAndTheViewerStopsIt) {
   const std::string& text = SavedGameRecording();
   const auto whole = ReplayText(text, replay::Pace::Recorded);
   ASSERT_EQ(whole->verdict.outcome, Outcome::Identical) << replay::Report(whole->verdict);
   // The headless clock stands still but for the waits: the replay waited the game's whole time.
   EXPECT_GE(whole->p.clock, static_cast<uint32_t>(whole->verdict.frames) * 16 - 16);
 
-  const auto stopped = ReplayText(text, replay::Pace::Recorded, {Key(media::kKeyEsc)});
-  EXPECT_EQ(stopped->verdict.outcome, Outcome::Stopped);
-  EXPECT_EQ(stopped->verdict.frames, 1);
-  EXPECT_EQ(replay::ExitStatus(stopped->verdict), replay::kReplayIdentical);
-  EXPECT_EQ(replay::Report(stopped->verdict), "stopped: 1 frames, score 0\n");
+  // The viewer's other input does nothing to the game replayed.
+  const auto watched = ReplayText(text, replay::Pace::Recorded, {Key(media::kKeyY), {InputKind::MouseDown, 1, 0.0}});
+  EXPECT_EQ(watched->verdict.outcome, Outcome::Identical) << replay::Report(watched->verdict);
+  for (const InputEvent stop : {Key(media::kKeyEsc), InputEvent{InputKind::Close, 0, 0.0},
+                                InputEvent{InputKind::Quit, 0, 0.0}}) {
+    const auto stopped = ReplayText(text, replay::Pace::Recorded, {stop});
+    EXPECT_EQ(stopped->verdict.outcome, Outcome::Stopped);
+    EXPECT_EQ(stopped->verdict.frames, 1);
+    EXPECT_EQ(replay::ExitStatus(stopped->verdict), replay::kReplayIdentical);
+    EXPECT_EQ(replay::Report(stopped->verdict), "stopped: 1 frames, score 0\n");
+  }
 }
 
 TEST(RecordReplay, AFailureOfTheRecordedPlatformIsRaisedAgainInTheReplay) {
