@@ -31,7 +31,9 @@ int RunEveryInput(const std::string& folder, Harness harness) {
   return ran;
 }
 
-TEST(SaveFilesFuzzRegression, EveryKeptInputRunsCleanly) { EXPECT_GT(RunEveryInput("fuzz", sim::ExerciseSaveFiles), 0); }
+TEST(SaveFilesFuzzRegression, EveryKeptInputRunsCleanly) {
+  EXPECT_GT(RunEveryInput("fuzz", sim::ExerciseSaveFiles), 0);
+}
 
 TEST(RecordingFuzzRegression, EveryKeptInputRunsCleanly) {
   EXPECT_GT(RunEveryInput("fuzz-recordings", sim::ExerciseRecording), 0);

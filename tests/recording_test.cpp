@@ -310,9 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordReplay, ASaveThatFailedWhenRecordedFailsInTheReplayAndTheQuestionStaysUp) {
   // The recorded save failed (a full disk): the replayed game must hear the
   // same, keep the question up and go on, which the recorded one did not.
-  const std::string text = WithLine(SavedGameRecording(), "write 2 ", [](std::string l) {
-    return l.substr(0, l.rfind(" ok ")) + " failed disk%20full";
-  });
+  const std::string text = WithLine(SavedGameRecording(), "write 2 ",
+                                    [](std::string l) { return l.substr(0, l.rfind(" ok ")) + " failed disk%20full"; });
   const auto replayed = ReplayText(text);
   EXPECT_EQ(replayed->g.SaveFailed, true);
   EXPECT_EQ(replayed->g.SavePrompt, game::kSet);
@@ -346,8 +345,8 @@ TEST(RecordReplay, AtTheRecordedPaceTheReplayTakesTheRecordedTimeAndTheViewerSto
   // The viewer's other input does nothing to the game replayed.
   const auto watched = ReplayText(text, replay::Pace::Recorded, {Key(media::kKeyY), {InputKind::MouseDown, 1, 0.0}});
   EXPECT_EQ(watched->verdict.outcome, Outcome::Identical) << replay::Report(watched->verdict);
-  for (const InputEvent stop : {Key(media::kKeyEsc), InputEvent{InputKind::Close, 0, 0.0},
-                                InputEvent{InputKind::Quit, 0, 0.0}}) {
+  for (const InputEvent stop :
+       {Key(media::kKeyEsc), InputEvent{InputKind::Close, 0, 0.0}, InputEvent{InputKind::Quit, 0, 0.0}}) {
     const auto stopped = ReplayText(text, replay::Pace::Recorded, {stop});
     EXPECT_EQ(stopped->verdict.outcome, Outcome::Stopped);
     EXPECT_EQ(stopped->verdict.frames, 1);
@@ -374,9 +373,7 @@ TEST(RecordReplay, AFailureOfTheRecordedPlatformIsRaisedAgainInTheReplay) {
 
 // A file that a replay can open, from its text.
 struct RecordingFile {
-  explicit RecordingFile(const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  explicit RecordingFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   TempDir dir;
   std::string path = dir.path + "game.rec";
 };
@@ -426,8 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecordingOpened,
     testing::Values(
         HeaderCase{"as recorded", [](const std::string& t) { return t; }, false, 0, ""},
-        HeaderCase{"not a recording", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n", 8); }, false,
-                   2, "it is not a yojishot recording"},
+        HeaderCase{"not a recording", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n", 8); }, false, 2,
+                   "it is not a yojishot recording"},
         HeaderCase{"an empty file", [](const std::string&) { return std::string(); }, false, 2,
                    "it is not a yojishot recording"},
         HeaderCase{"another format",
@@ -438,8 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "it was recorded by yojishot 0.9.0, this is yojishot " YOJISHOT_VERSION},
         HeaderCase{"another game version replayed all the same",
                    [](const std::string& t) { return Replaced(t, "game " YOJISHOT_VERSION, "game 0.9.0"); }, true, 0,
-                   "yojishot-sim: replaying FILE all the same: it was recorded by yojishot 0.9.0, this is yojishot "
-                   YOJISHOT_VERSION "\n"},
+                   "yojishot-sim: replaying FILE all the same: it was recorded by yojishot 0.9.0, this is "
+                   "yojishot " YOJISHOT_VERSION "\n"},
         HeaderCase{"a damaged seed", [](const std::string& t) { return Replaced(t, "seed 7", "seed x"); }, false, 1,
                    "its header is damaged: line 4: a damaged seed"},
         HeaderCase{"a header cut short", [](const std::string& t) { return t.substr(0, t.find("seed")); }, false, 1,
@@ -475,8 +472,8 @@ TEST(RecordReplay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGameGoesOn) {
 }
 
 TEST(RecordingFormat, FieldsAndBytesComeBackAsTheyWere) {
-  const std::string texts[] = {"", "-", "%", "two words", "line\nbreak\r", "四字熟語", std::string("\0\x7f\x01", 3),
-                               "%2D", "100%"};
+  const std::string texts[] = {
+      "", "-", "%", "two words", "line\nbreak\r", "四字熟語", std::string("\0\x7f\x01", 3), "%2D", "100%"};
   for (const std::string& text : texts) {
     const std::string field = replay::Escape(text);
     EXPECT_EQ(field.find_first_of(" \n\r"), std::string::npos) << field;
@@ -503,8 +500,10 @@ TEST(RecordingFormat, EventsOfKindsTheFormatHasNeverSeenComeBackWhole) {
   // Kind, code and value: a new kind of input needs nothing new here.
   std::ostringstream out;
   replay::Writer writer(out);
-  const InputEvent events[] = {{static_cast<InputKind>(42), -7, 0.5}, {InputKind::MouseMove, 0, 1e-300},
-                               {InputKind::Wheel, -3, 0.0}, {InputKind::KeyDown, 0, 0.0}};
+  const InputEvent events[] = {{static_cast<InputKind>(42), -7, 0.5},
+                               {InputKind::MouseMove, 0, 1e-300},
+                               {InputKind::Wheel, -3, 0.0},
+                               {InputKind::KeyDown, 0, 0.0}};
   for (const InputEvent& e : events) writer.Event(true, e);
   writer.Flip();
   std::istringstream in(out.str());

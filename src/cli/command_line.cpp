@@ -59,7 +59,8 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         return Failed("options '--record' and '--replay' cannot be used together");
       const std::optional<std::string_view> text = value();
       if (!text || text->empty()) return Failed("option '" + option + "' needs a file name");
-      if (text->starts_with('-')) return Failed("option '" + option + "' needs a file name, not '" + std::string(*text) + "'");
+      if (text->starts_with('-'))
+        return Failed("option '" + option + "' needs a file name, not '" + std::string(*text) + "'");
       file = *text;
       continue;
     }

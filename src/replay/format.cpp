@@ -400,8 +400,8 @@ void Reader::ParseLine() {
     item.name = head;
     for (size_t i = 1; i < words.size(); ++i) {
       std::string field;
-      if (!Unescape(words[i], field)) return damaged("field " + std::to_string(i) + " of '" +
-                                                     std::string(head.substr(0, 40)) + "' is damaged");
+      if (!Unescape(words[i], field))
+        return damaged("field " + std::to_string(i) + " of '" + std::string(head.substr(0, 40)) + "' is damaged");
       item.fields.push_back(std::move(field));
     }
   }

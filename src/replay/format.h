@@ -61,16 +61,16 @@ enum class ItemKind : uint8_t { Clock, Wait, Poll, Music, Flip, Call, Check, End
 
 struct Item {
   ItemKind kind = ItemKind::Eof;
-  int line = 0;                              // where it stands in the file
-  uint32_t clockStep = 0;                    // Clock
-  std::optional<media::InputEvent> event;    // Wait, Poll
-  int musicResult = 0;                       // Music
-  std::optional<std::string> reply;          // Music
-  std::string name;                          // Call; Damaged: what is wrong
-  std::vector<std::string> fields;           // Call
-  int64_t frame = 0;                         // Check, End
-  std::string digest, words;                 // Check
-  int status = 0;                            // End
+  int line = 0;                            // where it stands in the file
+  uint32_t clockStep = 0;                  // Clock
+  std::optional<media::InputEvent> event;  // Wait, Poll
+  int musicResult = 0;                     // Music
+  std::optional<std::string> reply;        // Music
+  std::string name;                        // Call; Damaged: what is wrong
+  std::vector<std::string> fields;         // Call
+  int64_t frame = 0;                       // Check, End
+  std::string digest, words;               // Check
+  int status = 0;                          // End
 };
 
 // What an item is, for messages: "a clock reading", "the call read", ...

@@ -93,8 +93,8 @@ int ExitStatus(const Verdict& v) {
 }
 
 int ReplayFile(const std::string& path, const ThisGame& self, Pace pace,
-               const std::function<std::unique_ptr<media::Platform>()>& makeUnder, std::ostream& out,
-               std::ostream& err, const std::string& program) {
+               const std::function<std::unique_ptr<media::Platform>()>& makeUnder, std::ostream& out, std::ostream& err,
+               const std::string& program) {
   const Opened opened = OpenRecording(path, self);
   if (!opened.message.empty()) err << program << ": " << opened.message << '\n';
   if (!opened.recording) return opened.status;

@@ -4,8 +4,8 @@
 
 #include <fstream>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "game/state.h"
@@ -59,7 +59,7 @@ int ExitStatus(const Verdict& verdict);
 // play on once the recording is found usable; it returns nothing when it
 // cannot (and has said why). Returns the exit status.
 int ReplayFile(const std::string& path, const ThisGame& self, Pace pace,
-               const std::function<std::unique_ptr<media::Platform>()>& makeUnder, std::ostream& out,
-               std::ostream& err, const std::string& program);
+               const std::function<std::unique_ptr<media::Platform>()>& makeUnder, std::ostream& out, std::ostream& err,
+               const std::string& program);
 
 }  // namespace replay

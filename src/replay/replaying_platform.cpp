@@ -32,8 +32,9 @@ void ReplayingPlatform::Stop(Outcome outcome, const std::string& where, const st
 void ReplayingPlatform::Mismatch(const Item& found, const std::string& asked) {
   if (found.kind == ItemKind::Damaged) Stop(Outcome::Damaged, found.name);
   if (found.kind == ItemKind::Eof) Stop(Outcome::Damaged, LineOf(found) + ": the recording ends here, cut short");
-  Stop(Outcome::Differs,
-       LineOf(found) + ": the recording has " + Describe(found) + " where the replayed game asks for " + asked);
+  // Checkpoints between frames are taken at the flip: one met elsewhere is the last.
+  const std::string what = found.kind == ItemKind::Check ? "the recorded program's end" : Describe(found);
+  Stop(Outcome::Differs, LineOf(found) + ": the recording has " + what + " where the replayed game asks for " + asked);
 }
 
 Item ReplayingPlatform::Expect(ItemKind kind, std::string_view call) {
@@ -90,7 +91,7 @@ void ReplayingPlatform::Finish() {
   if (end.frame != frames_ || end.status != ExitStatus())
     Stop(Outcome::Differs, LineOf(end) + ": the recorded program ended with status " + std::to_string(end.status) +
                                " after " + std::to_string(end.frame) + " frames, the replayed one with status " +
-                               std::to_string(ExitStatus()));
+                               std::to_string(ExitStatus()) + " after " + std::to_string(frames_));
   const Item& after = reader_.Peek();
   if (after.kind == ItemKind::Damaged) Stop(Outcome::Damaged, after.name);
   if (after.kind != ItemKind::Eof) Stop(Outcome::Damaged, LineOf(after) + ": more follows the end of the program");
@@ -172,8 +173,9 @@ bool ReplayingPlatform::PollEvent(media::InputEvent& event) {
 int ReplayingPlatform::SendMusic(std::string_view command, std::string* answer) {
   const Item item = Expect(ItemKind::Music);
   if (item.reply.has_value() != (answer != nullptr))
-    Stop(Outcome::Differs, LineOf(item) + (answer ? ": the replayed game asks the music for a reply, the recorded one did not"
-                                                  : ": the recorded game asked the music for a reply, the replayed one does not"));
+    Stop(Outcome::Differs,
+         LineOf(item) + (answer ? ": the replayed game asks the music for a reply, the recorded one did not"
+                                : ": the recorded game asked the music for a reply, the replayed one does not"));
   // The tune plays under the replay; the game hears what the recorded one heard.
   std::string ignored;
   under_.SendMusic(command, answer ? &ignored : nullptr);
@@ -185,7 +187,8 @@ media::FileStatus ReplayingPlatform::ReadFile(const std::string& path, size_t li
                                               std::string& error) {
   const auto [answer, item] = ExpectCall(kReadCall, ParseRead);
   if (answer.name != Name(path))
-    Stop(Outcome::Differs, LineOf(item) + ": the replayed game reads " + Name(path) + ", the recorded one read " + answer.name);
+    Stop(Outcome::Differs,
+         LineOf(item) + ": the replayed game reads " + Name(path) + ", the recorded one read " + answer.name);
   if (answer.bytes.size() > limit + 1)
     Stop(Outcome::Damaged, LineOf(item) + ": more bytes of " + answer.name + " than the game ever reads");
   bytes = answer.bytes;
@@ -224,8 +227,8 @@ media::FileRecovery ReplayingPlatform::RecoverFiles(std::span<const std::string>
 bool ReplayingPlatform::KeepAside(const std::string& path, std::string& keptAs, std::string& error) {
   const auto [answer, item] = ExpectCall(kKeepAsideCall, ParseKeepAside);
   if (answer.name != Name(path))
-    Stop(Outcome::Differs, LineOf(item) + ": the replayed game keeps aside " + Name(path) + ", the recorded one " +
-                               answer.name);
+    Stop(Outcome::Differs,
+         LineOf(item) + ": the replayed game keeps aside " + Name(path) + ", the recorded one " + answer.name);
   keptAs = answer.keptAs.empty() ? "" : PathIn(game::MakeAppPath(under_.SaveFolder()), answer.keptAs);
   error = answer.error;
   return answer.ok;

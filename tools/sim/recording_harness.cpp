@@ -13,7 +13,8 @@ std::string ExerciseRecording(const uint8_t* data, size_t size, const std::strin
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   replay::Reader reader(in);
   const replay::Opening opening = reader.ReadHeader();
-  if (!opening.header) return opening.refusal.empty() == opening.damage.empty() ? "a header neither read nor refused" : "";
+  if (!opening.header)
+    return opening.refusal.empty() == opening.damage.empty() ? "a header neither read nor refused" : "";
   auto platform = std::make_unique<media::HeadlessPlatform>(appDir, "");
   auto game = std::make_unique<game::Game>();
   const replay::Verdict verdict = replay::Replay(reader, *opening.header, *game, *platform, replay::Pace::Fastest);
