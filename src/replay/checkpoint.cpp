@@ -33,7 +33,7 @@ int Active(const Actors& actors) {
 
 std::string StateDigest(const game::Game& g) {
   nlohmann::ordered_json vars = sim::DumpVars(g, frame::Loop{}, {});
-  vars.erase("AppPath");
+  for (const char* folder : {"AppPath", "SaveFolder"}) vars.erase(folder);
   // The loop's own clock reading is not part of the game (and is replayed anyway).
   vars.erase("FrameStart");
   return Digest(vars.dump());
