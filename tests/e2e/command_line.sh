@@ -48,4 +48,7 @@ case_of  2       ""                  "yojishot: option '--replay' needs a file n
 printf 'not a recording\n' >"$tmp/text.rec"
 case_of  2       ""                  "yojishot: cannot replay $tmp/none.rec: No such file or directory"       no  --replay "$tmp/none.rec"
 case_of  2       ""                  "yojishot: cannot replay $tmp/text.rec: it is not a yojishot recording"  no  --replay "$tmp/text.rec"
+# Nor is a recording begun where it cannot be written, or over a saved file.
+case_of  1       ""                  "yojishot: cannot write the recording $tmp/none/x.rec: No such file or directory" no --record "$tmp/none/x.rec"
+case_of  1       ""                  "yojishot: the recording $build/data/kiroku.txt would take the place of a saved file" no --record "$build/data/kiroku.txt"
 echo "command_line: ok"
