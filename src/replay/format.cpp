@@ -8,6 +8,10 @@ namespace replay {
 
 namespace {
 
+// Recordings keep an event's kind by its number, so kinds of input are only
+// ever added after the last; one put in between would change old recordings.
+static_assert(static_cast<int>(media::InputKind::Wheel) == 7);
+
 constexpr char kBase64Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Words separated by single blanks, as the writer puts them.
