@@ -1,16 +1,27 @@
 // The game: reads its command line, finds its data and its save folder, and
 // runs on the SDL back end.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
 #include "cli/command_line.h"
 #include "frame/run_game.h"
 #include "media/files.h"
 #include "media/game_folders.h"
+#include "game/paths.h"
 #include "media/sdl_platform.h"
+#include "replay/checkpoint.h"
+#include "replay/recording_platform.h"
+#include "replay/replay_file.h"
 #include "vars.h"
 
 namespace {
@@ -35,6 +46,75 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
   });
 }
 
+std::optional<media::GameFolders> FindFolders() {
+  std::string error;
+  std::optional<media::GameFolders> folders =
+      media::FindGameFolders(media::RunningProgramFolder(), media::UserDirsOfThisProcess(), error);
+  if (!folders) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+  return folders;
+}
+
+media::DisplayOptions Display(const cli::CommandLine& command) { return {command.windowed, command.scale}; }
+
+int Play(const cli::CommandLine& command, const media::GameFolders& folders) {
+  auto platform = std::make_unique<media::SdlPlatform>(folders, Display(command));
+  auto game = std::make_unique<game::Game>();
+  OfferStateToTests(*platform, *game);
+  return frame::RunGame(*game, *platform);
+}
+
+// A recording written over one of the saved files would lose it, or be
+// read back as one.
+bool IsSavedFile(const std::string& file, const std::string& saveFolder) {
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+  for (const char* name : {game::kSaveGridFile, game::kLettersFile, game::kStudyFile})
+    for (const char* suffix : {"", media::kTempSuffix}) {
+      std::error_code saveEc;
+      const std::filesystem::path saved =
+          std::filesystem::weakly_canonical(game::MakeAppPath(saveFolder) + name + suffix, saveEc);
+      if (!ec && !saveEc && target == saved) return true;
+    }
+  return false;
+}
+
+uint64_t FreshSeed() {
+  std::random_device device;
+  return (uint64_t{device()} << 32 | device()) ^ static_cast<uint64_t>(std::time(nullptr));
+}
+
+int Record(const cli::CommandLine& command, const media::GameFolders& folders) {
+  if (IsSavedFile(command.record, folders.saves)) {
+    std::fprintf(stderr, "yojishot: the recording %s would take the place of a saved file\n", command.record.c_str());
+    return 1;
+  }
+  std::ofstream out(command.record, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::fprintf(stderr, "yojishot: cannot write the recording %s: %s\n", command.record.c_str(), std::strerror(errno));
+    return 1;
+  }
+  auto platform = std::make_unique<media::SdlPlatform>(folders, Display(command));
+  auto game = std::make_unique<game::Game>();
+  OfferStateToTests(*platform, *game);
+  const replay::Header header{replay::kFormatVersion, YOJISHOT_VERSION, replay::BuiltInMaterial(), FreshSeed(),
+                              replay::kCheckpointEvery};
+  replay::RecordingPlatform recorder(*platform, *game, out, header, command.record);
+  const int status = frame::RunGame(*game, recorder);
+  recorder.Finish(status);
+  return status;
+}
+
+int ReplayInWindow(const cli::CommandLine& command) {
+  const auto makeWindow = [&]() -> std::unique_ptr<media::Platform> {
+    const std::optional<media::GameFolders> folders = FindFolders();
+    if (!folders) return nullptr;
+    return std::make_unique<media::SdlPlatform>(*folders, Display(command));
+  };
+  const replay::ThisGame self{YOJISHOT_VERSION, replay::BuiltInMaterial(), false};
+  return replay::ReplayFile(command.replay, self, replay::Pace::Recorded, makeWindow, std::cout, std::cerr,
+                            "yojishot");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,15 +127,9 @@ int main(int argc, char** argv) {
       return 2;
     case cli::Action::Play: break;
   }
-  std::string error;
-  const std::optional<media::GameFolders> folders =
-      media::FindGameFolders(media::RunningProgramFolder(), media::UserDirsOfThisProcess(), error);
-  if (!folders) {
-    std::fprintf(stderr, "yojishot: %s\n", error.c_str());
-    return 1;
-  }
-  auto platform = std::make_unique<media::SdlPlatform>(*folders, media::DisplayOptions{command.windowed, command.scale});
-  auto game = std::make_unique<game::Game>();
-  OfferStateToTests(*platform, *game);
-  return frame::RunGame(*game, *platform);
+  if (!command.replay.empty()) return ReplayInWindow(command);
+  const std::optional<media::GameFolders> folders = FindFolders();
+  if (!folders) return 1;
+  if (!command.record.empty()) return Record(command, *folders);
+  return Play(command, *folders);
 }

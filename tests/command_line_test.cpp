@@ -16,6 +16,8 @@ struct LineCase {
   bool windowed;
   int scale;
   const char* error;  // the whole line, for Fail
+  const char* record = "";
+  const char* replay = "";
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) {
@@ -33,6 +35,8 @@ TEST_P(CommandLineCases, GiveTheirAction) {
   if (c.action == Action::Play) {
     EXPECT_EQ(line.windowed, c.windowed);
     EXPECT_EQ(line.scale, c.scale);
+    EXPECT_EQ(line.record, c.record);
+    EXPECT_EQ(line.replay, c.replay);
   }
 }
 
@@ -73,11 +77,30 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--scale", "2x"}, Action::Fail, false, 0,
                  "option '--scale' takes a whole number from 1 to 8, not '2x'"},
         LineCase{{"--scale", "--window"}, Action::Fail, false, 0,
-                 "option '--scale' takes a whole number from 1 to 8, not '--window'"}));
+                 "option '--scale' takes a whole number from 1 to 8, not '--window'"},
+        // Recording and replaying: one file, one of the two, with any display option.
+        LineCase{{"--record", "bug.rec"}, Action::Play, false, 0, "", "bug.rec"},
+        LineCase{{"--window", "--record=my game.rec"}, Action::Play, true, 0, "", "my game.rec"},
+        LineCase{{"--replay", "bug.rec", "--scale", "2"}, Action::Play, true, 2, "", "", "bug.rec"},
+        LineCase{{"--replay=/tmp/a.rec"}, Action::Play, false, 0, "", "", "/tmp/a.rec"},
+        LineCase{{"--record", "a.rec", "--help"}, Action::Help, false, 0, ""},
+        LineCase{{"--record"}, Action::Fail, false, 0, "option '--record' needs a file name"},
+        LineCase{{"--replay="}, Action::Fail, false, 0, "option '--replay' needs a file name"},
+        LineCase{{"--record", "--window"}, Action::Fail, false, 0,
+                 "option '--record' needs a file name, not '--window'"},
+        LineCase{{"--record", "a.rec", "--replay", "b.rec"}, Action::Fail, false, 0,
+                 "options '--record' and '--replay' cannot be used together"},
+        LineCase{{"--replay", "b.rec", "--record", "a.rec"}, Action::Fail, false, 0,
+                 "options '--record' and '--replay' cannot be used together"},
+        LineCase{{"--record", "a.rec", "--record", "b.rec"}, Action::Fail, false, 0,
+                 "option '--record' is given twice"},
+        LineCase{{"--replay", "a.rec", "--replay=b.rec"}, Action::Fail, false, 0,
+                 "option '--replay' is given twice"}));
 
 TEST(CommandLine, UsageNamesEveryOptionAndTheDisplaySwitch) {
   const std::string usage = cli::Usage();
-  for (const char* option : {"--fullscreen", "--window", "--scale N", "--help", "--version", "F11", "Alt+Enter"})
+  for (const char* option : {"--fullscreen", "--window", "--scale N", "--record FILE", "--replay FILE", "--help",
+                             "--version", "F11", "Alt+Enter"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -35,20 +35,33 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, equals);
     const bool attached = equals != std::string_view::npos;
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (attached) return arg.substr(equals + 1);
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
     if (name == "--scale") {
-      std::string_view value;
-      if (attached)
-        value = arg.substr(equals + 1);
-      else if (i + 1 < args.size())
-        value = args[++i];
-      else
-        return Failed("option '--scale' needs a number");
-      const std::optional<int> scale = ParseScale(value);
+      const std::optional<std::string_view> text = value();
+      if (!text) return Failed("option '--scale' needs a number");
+      const std::optional<int> scale = ParseScale(*text);
       if (!scale)
         return Failed("option '--scale' takes a whole number from 1 to " + std::to_string(kLargestScale) +
-                      ", not '" + std::string(value) + "'");
+                      ", not '" + std::string(*text) + "'");
       result.scale = *scale;
       result.windowed = true;
+      continue;
+    }
+    if (name == "--record" || name == "--replay") {
+      const std::string option(name);
+      std::string& file = name == "--record" ? result.record : result.replay;
+      if (!file.empty()) return Failed("option '" + option + "' is given twice");
+      if (!result.record.empty() || !result.replay.empty())
+        return Failed("options '--record' and '--replay' cannot be used together");
+      const std::optional<std::string_view> text = value();
+      if (!text || text->empty()) return Failed("option '" + option + "' needs a file name");
+      if (text->starts_with('-'))
+        return Failed("option '" + option + "' needs a file name, not '" + std::string(*text) + "'");
+      file = *text;
       continue;
     }
     const bool known = name == "--help" || name == "-h" || name == "--version" || name == "--window" ||
@@ -75,6 +88,10 @@ std::string Usage() {
          "      --scale N     play in a window N times 640x480 (1 to " +
          std::to_string(kLargestScale) +
          ")\n"
+         "      --record FILE write the game down in FILE as it is played, to replay\n"
+         "                    it exactly (for a bug report, say); the game plays as ever\n"
+         "      --replay FILE play a recorded game again in the window, at its own\n"
+         "                    pace; Esc stops it, nothing is saved\n"
          "  -h, --help        show this help and exit\n"
          "      --version     show the version and exit\n"
          "\n"

@@ -13,6 +13,8 @@ struct CommandLine {
   Action action = Action::Play;
   bool windowed = false;  // --window (or --scale); --fullscreen is the default
   int scale = 0;          // --scale N; 0: the largest window that fits
+  std::string record;     // --record FILE: the game is written down as it is played
+  std::string replay;     // --replay FILE: a recorded game is played again, at its pace
   std::string error;      // with Fail: one line naming the bad argument
 };
 
@@ -20,7 +22,8 @@ inline constexpr int kLargestScale = 8;
 
 // Reads the arguments after the program's name, in order: --help and
 // --version act at once, the last of --window/--fullscreen holds, and the
-// first bad argument stops the reading.
+// first bad argument stops the reading. --record and --replay come once at
+// most, and not together.
 CommandLine ParseCommandLine(std::span<const char* const> args);
 
 // What --help prints.

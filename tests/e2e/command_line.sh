@@ -42,4 +42,13 @@ case_of  2       ""                  "yojishot: option '--window' takes no value
 case_of  2       ""                  "yojishot: option '--scale' needs a number"                     yes    --scale
 case_of  2       ""                  "yojishot: option '--scale' takes a whole number from 1 to 8, not 'big'" yes --scale big
 case_of  2       ""                  "yojishot: option '--scale' takes a whole number from 1 to 8, not '0'"   yes --scale=0
+case_of  2       ""                  "yojishot: options '--record' and '--replay' cannot be used together"    yes --record a.rec --replay b.rec
+case_of  2       ""                  "yojishot: option '--replay' needs a file name"                 yes    --replay
+# A recording that cannot be replayed is refused before any window opens.
+printf 'not a recording\n' >"$tmp/text.rec"
+case_of  2       ""                  "yojishot: cannot replay $tmp/none.rec: No such file or directory"       no  --replay "$tmp/none.rec"
+case_of  2       ""                  "yojishot: cannot replay $tmp/text.rec: it is not a yojishot recording"  no  --replay "$tmp/text.rec"
+# Nor is a recording begun where it cannot be written, or over a saved file.
+case_of  1       ""                  "yojishot: cannot write the recording $tmp/none/x.rec: No such file or directory" no --record "$tmp/none/x.rec"
+case_of  1       ""                  "yojishot: the recording $build/data/kiroku.txt would take the place of a saved file" no --record "$build/data/kiroku.txt"
 echo "command_line: ok"

@@ -1,6 +1,7 @@
 // yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script
+// yojishot-sim [--app-dir DIR] --replay FILE [--any-version]
 // Runs the game headless: one command a line on standard input, JSON lines
-// on standard output.
+// on standard output; or replays a recorded game as fast as it can.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,14 +11,27 @@
 #include <string>
 
 #include "media/game_folders.h"
+#include "media/headless_platform.h"
+#include "replay/checkpoint.h"
+#include "replay/replay_file.h"
 #include "random_play.h"
 #include "sim.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script\n";
+  std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script\n"
+               "       yojishot-sim [--app-dir DIR] --replay FILE [--any-version]\n";
   return 2;
+}
+
+// Exit status 0: identical; 1: differs or damaged; 2: refused.
+int Replay(const sim::Options& options, const std::string& file, bool anyVersion) {
+  const replay::ThisGame self{YOJISHOT_VERSION, replay::BuiltInMaterial(), anyVersion};
+  const auto makeHeadless = [&]() -> std::unique_ptr<media::Platform> {
+    return std::make_unique<media::HeadlessPlatform>(options.appDir, options.assetDir);
+  };
+  return replay::ReplayFile(file, self, replay::Pace::Fastest, makeHeadless, std::cout, std::cerr, "yojishot-sim");
 }
 
 }  // namespace
@@ -29,6 +43,8 @@ int main(int argc, char** argv) {
   bool timedemo = false;
   long randomFrames = 0;
   uint64_t seed = 1;
+  std::string replayFile;
+  bool anyVersion = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--app-dir" && i + 1 < argc) {
@@ -39,10 +55,16 @@ int main(int argc, char** argv) {
       randomFrames = std::atol(argv[++i]);
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--replay" && i + 1 < argc) {
+      replayFile = argv[++i];
+    } else if (arg == "--any-version") {
+      anyVersion = true;
     } else {
       return Usage();
     }
   }
+  if (anyVersion && replayFile.empty()) return Usage();
+  if (!replayFile.empty() && (timedemo || randomFrames > 0)) return Usage();
   std::string madeDir;
   if (options.appDir.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "yojishot-sim-XXXXXX").string();
@@ -54,7 +76,9 @@ int main(int argc, char** argv) {
   }
   if (options.appDir.back() != '/') options.appDir += '/';
   int status;
-  if (timedemo) {
+  if (!replayFile.empty()) {
+    status = Replay(options, replayFile, anyVersion);
+  } else if (timedemo) {
     status = sim::RunTimedemo(std::cout, std::cerr, options, seed);
   } else if (randomFrames > 0) {
     const sim::RandomPlayResult r = sim::RandomPlay(seed, randomFrames, options.appDir);
