@@ -50,6 +50,15 @@ constexpr std::string_view kThreeTsv =
     "以心伝心\tいしんでんしん\t心が通じる\n"
     "十人十色\tじゅうにんといろ\t人それぞれ\n";
 
+// kThreeTsv with commas for a .csv file.
+std::string ThreeFor(std::string_view file) {
+  std::string bytes(kThreeTsv);
+  if (file.ends_with(".csv"))
+    for (char& c : bytes)
+      if (c == '\t') c = ',';
+  return bytes;
+}
+
 void ExpectEntries(const WordList& list, const std::vector<Entry>& expected) {
   ASSERT_EQ(list.entries.size(), expected.size()) << list.refusal;
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -164,6 +173,8 @@ TEST(WordListLines, EachReasonALineIsSkippedFor) {
       {"no meaning", "l.tsv", "花鳥風月\tかちょう", "The meaning is missing."},
       {"a word of five", "l.tsv", "花鳥風月花\tかちょう\t自然", "The word 「花鳥風月花」 has 5 characters; a word needs exactly 4."},
       {"a word of three", "l.tsv", "花鳥風\tかちょう\t自然", "The word 「花鳥風」 has 3 characters; a word needs exactly 4."},
+      {"a sentence for a word", "l.tsv", "花鳥風月は自然の美しい景色のこと\tかちょう\t自然",
+       "The word 「花鳥風月は自然の美しい景…」 has 16 characters; a word needs exactly 4."},
       {"a space in the word", "l.tsv", "花鳥 風月\tかちょう\t自然", "The word has a space in it."},
       {"an ideographic space in the word", "l.tsv", "花鳥\u3000風\tかちょう\t自然", "The word has a space in it."},
       {"an invisible character in the word", "l.tsv", "花鳥\u200B風月\tかちょう\t自然",
@@ -199,11 +210,7 @@ TEST(WordListLines, EachReasonALineIsSkippedFor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string bytes(kThreeTsv);
-    if (std::string_view(c.file).ends_with(".csv"))
-      for (char& ch : bytes)
-        if (ch == '\t') ch = ',';
-    const WordList list = Read(c.file, bytes + c.line + "\n");
+    const WordList list = Read(c.file, ThreeFor(c.file) + c.line + "\n");
     ASSERT_EQ(list.messages.size(), 1u) << (list.messages.empty() ? "" : list.messages[0]);
     EXPECT_EQ(list.messages[0], std::string(c.file) + ":4: " + c.reason);
     ExpectEntries(list, kThree);
@@ -290,6 +297,7 @@ TEST(WordListTitle, FromTheTitleLineOrTheFileName) {
   } cases[] = {
       {"no title line", "lists/漢検 準2級.tsv", "# words of the test\n", "漢検 準2級", {}},
       {"an extension in capitals", "C.TSV", "", "C", {}},
+      {"a name that is not UTF-8", "lists/\x8a\xbf\x8e\x9a.tsv", "", "????", {}},
       {"a title line", "a.tsv", "#title: 三年二組\n", "三年二組", {}},
       {"any case, a full-width colon, spaces", "a.tsv", "  # Title ：  三年二組　\n", "三年二組", {}},
       {"the empty cells a spreadsheet writes beside it", "a.csv", "#title: 三年二組,,\r\n", "三年二組", {}},
@@ -302,11 +310,7 @@ TEST(WordListTitle, FromTheTitleLineOrTheFileName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string body(kThreeTsv);
-    if (std::string_view(c.file).ends_with(".csv"))
-      for (char& ch : body)
-        if (ch == '\t') ch = ',';
-    const WordList list = Read(c.file, c.head + body);
+    const WordList list = Read(c.file, c.head + ThreeFor(c.file));
     EXPECT_EQ(list.title, c.title);
     EXPECT_EQ(list.messages, c.messages);
     EXPECT_EQ(list.entries.size(), 3u);

@@ -17,6 +17,15 @@ std::string Shown(char32_t cp) {
   return text + "」 (" + CodeName(cp) + ")";
 }
 
+// A cell quoted in a message: a long one by its beginning.
+std::string Quoted(std::string_view cell) {
+  constexpr size_t kMostShown = 12;
+  size_t at = 0, count = 0;
+  char32_t cp;
+  while (count < kMostShown && NextCodePoint(cell, at, cp)) ++count;
+  return "「" + std::string(cell.substr(0, at)) + (at < cell.size() ? "…" : "") + "」";
+}
+
 bool Drawable(const TextMetrics& metrics, char32_t cp) { return !metrics.drawable || metrics.drawable(cp); }
 
 // What a cell holds that a line of text on the screen cannot show; empty
@@ -42,7 +51,7 @@ std::string WordProblem(const std::string& word, const TextMetrics& metrics) {
   if (!problem.empty()) return problem;
   const size_t length = CodePointCount(word);
   if (length != kWordLength)
-    return "The word 「" + word + "」 has " + std::to_string(length) + " characters; a word needs exactly 4.";
+    return "The word " + Quoted(word) + " has " + std::to_string(length) + " characters; a word needs exactly 4.";
   problem = UndrawableIn(word, metrics);
   return problem.empty() ? problem : "The word has " + problem + ".";
 }

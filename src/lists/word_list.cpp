@@ -30,6 +30,22 @@ std::string_view WithoutExtension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// A file's name may be any bytes; the title shows it as UTF-8.
+std::string AsUtf8(std::string_view name) {
+  std::string text;
+  size_t at = 0;
+  char32_t cp;
+  while (at < name.size()) {
+    if (NextCodePoint(name, at, cp)) {
+      AppendUtf8(text, IsControl(cp) ? U'?' : cp);
+    } else {
+      text += '?';
+      ++at;
+    }
+  }
+  return text;
+}
+
 // '\t' for .tsv, ',' for .csv, 0 for any other name.
 char SeparatorFor(std::string_view file) {
   const std::string name = AsciiLower(BaseName(file));
@@ -130,7 +146,7 @@ void Refuse(WordList& list, std::string why) {
 WordList ReadWordList(std::string_view file, std::string_view bytes, const TextMetrics& metrics, const Layout& layout) {
   WordList list;
   list.file = file;
-  list.title = WithoutExtension(BaseName(file));
+  list.title = AsUtf8(WithoutExtension(BaseName(file)));
   if (bytes.size() > kMostListBytes) {
     Refuse(list, "The file is larger than 1 MiB; split it into smaller lists.");
     return list;
