@@ -8,6 +8,10 @@
 
 #include "word_list_harness.h"
 
+// Fontconfig keeps a few blocks of its own for good once it has found the
+// game's face; the reader's own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const lists::TextMetrics face = sim::FaceForExercise();
   const std::string problem = sim::ExerciseWordList(data, size, face);
