@@ -17,9 +17,10 @@ using lists::ReadWordList;
 using lists::WordList;
 
 // Half a size for ASCII, a whole size for the rest; bold one pixel wider.
-// It lacks an emoji and a rare kanji.
+// Like the real one it has no glyphs for controls; it lacks an emoji and a
+// rare kanji.
 lists::TextMetrics FakeMetrics() {
-  return {[](char32_t cp) { return cp != 0x1F600 && cp != 0x20BB7; },
+  return {[](char32_t cp) { return cp >= 0x20 && cp != 0x1F600 && cp != 0x20BB7; },
           [](std::string_view text, int points, bool bold) {
             int width = 0;
             for (unsigned char c : text) {
@@ -304,6 +305,8 @@ TEST(WordListTitle, FromTheTitleLineOrTheFileName) {
       {"an empty title", "a.tsv", "#title:\n", "a", {}},
       {"a second title", "a.tsv", "#title: 一組\n#title: 二組\n", "一組",
        {"a.tsv:2: The list already has a title (line 1); this one is ignored."}},
+      {"a title with a tab in it", "a.tsv", "#title: 三年\t二組\n", "a",
+       {"a.tsv:1: The title has a character the game's font cannot draw: U+0009; the file's name is used instead."}},
       {"a title the face cannot draw", "a.tsv", "#title: 😀組\n", "a",
        {"a.tsv:1: The title has a character the game's font cannot draw: 「😀」 (U+1F600); the file's name is used "
         "instead."}},

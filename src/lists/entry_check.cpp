@@ -11,7 +11,9 @@ namespace {
 constexpr size_t kWordLength = 4;
 constexpr std::string_view kFullWidthSample = "国";
 
+// A character a message names: by its code alone when it shows nothing.
 std::string Shown(char32_t cp) {
+  if (IsControl(cp) || IsSpace(cp)) return CodeName(cp);
   std::string text = "「";
   AppendUtf8(text, cp);
   return text + "」 (" + CodeName(cp) + ")";
