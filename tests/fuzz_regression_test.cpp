@@ -13,6 +13,11 @@
 #include "test_support.h"
 #include "word_list_harness.h"
 
+// Fontconfig keeps two blocks of its own for good once it has found the
+// game's face (FcFini would free them); the leak check of the sanitized
+// build leaves them out and still reports the game's own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 // Every file of a fixture folder: its name and its bytes.
