@@ -1,5 +1,6 @@
 // yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script
 // yojishot-sim [--app-dir DIR] --replay FILE [--any-version]
+// yojishot-sim --time-list FILE [--runs N]
 // Runs the game headless: one command a line on standard input, JSON lines
 // on standard output; or replays a recorded game as fast as it can.
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "list_timing.h"
 #include "media/game_folders.h"
 #include "media/headless_platform.h"
 #include "replay/checkpoint.h"
@@ -21,7 +23,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script\n"
-               "       yojishot-sim [--app-dir DIR] --replay FILE [--any-version]\n";
+               "       yojishot-sim [--app-dir DIR] --replay FILE [--any-version]\n"
+               "       yojishot-sim --time-list FILE [--runs N]\n";
   return 2;
 }
 
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   std::string replayFile;
   bool anyVersion = false;
+  std::string timedList;
+  int runs = 21;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--app-dir" && i + 1 < argc) {
@@ -53,6 +58,10 @@ int main(int argc, char** argv) {
       timedemo = true;
     } else if (arg == "--random-play" && i + 1 < argc) {
       randomFrames = std::atol(argv[++i]);
+    } else if (arg == "--time-list" && i + 1 < argc) {
+      timedList = argv[++i];
+    } else if (arg == "--runs" && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--replay" && i + 1 < argc) {
@@ -65,6 +74,7 @@ int main(int argc, char** argv) {
   }
   if (anyVersion && replayFile.empty()) return Usage();
   if (!replayFile.empty() && (timedemo || randomFrames > 0)) return Usage();
+  if (!timedList.empty()) return sim::TimeListReading(timedList, runs, std::cout, std::cerr);
   std::string madeDir;
   if (options.appDir.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "yojishot-sim-XXXXXX").string();

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -19,5 +20,8 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Opti
 // every frame with the software renderer, and prints one JSON line of
 // frames, frames per second, median and worst frame time.
 int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, uint64_t seed);
+
+// The middle value (the upper of the two middle ones); 0 for none.
+double Median(std::vector<double> values);
 
 }  // namespace sim
