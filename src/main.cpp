@@ -2,6 +2,7 @@
 // runs on the SDL back end.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "media/files.h"
 #include "media/game_folders.h"
 #include "media/sdl_platform.h"
+#include "media/virtual_pad.h"
 #include "vars.h"
 
 namespace {
@@ -32,6 +34,21 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
     const media::FileWrite file[] = {{path, bytes}};
     std::string error;
     if (!media::ReplaceFiles(file, error)) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+  });
+}
+
+// The tests of the real game play with a virtual pad: with
+// YOJISHOT_TEST_PAD=FILE set, the signal SIGUSR2 makes the game follow the
+// commands in FILE (media::VirtualPad), one a line, and remove FILE.
+void OfferVirtualPadToTests(media::SdlPlatform& platform, media::VirtualPad& pad) {
+  const char* file = std::getenv("YOJISHOT_TEST_PAD");
+  if (!file || !*file) return;
+  platform.PadHookOnSignal([&pad, path = std::string(file)] {
+    std::ifstream in(path);
+    std::string error;
+    for (std::string line; std::getline(in, line);)
+      if (!pad.Apply(line, error)) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+    std::remove(path.c_str());
   });
 }
 
@@ -57,5 +74,8 @@ int main(int argc, char** argv) {
   auto platform = std::make_unique<media::SdlPlatform>(*folders, media::DisplayOptions{command.windowed, command.scale});
   auto game = std::make_unique<game::Game>();
   OfferStateToTests(*platform, *game);
+  // Detached before the platform ends SDL.
+  media::VirtualPad pad;
+  OfferVirtualPadToTests(*platform, pad);
   return frame::RunGame(*game, *platform);
 }
