@@ -268,7 +268,6 @@ TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeys
       {"review", Review, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
        "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"},
   };
-  constexpr int kNoKeyOfTheGame = 65;
   for (const NamedText& c : cases) {
     SCOPED_TRACE(c.screen);
     HeadlessGame h;
@@ -284,7 +283,7 @@ TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeys
     Send(h, {InputKind::PadAxis, media::kPadLeftY, -20000.0});
     h.Frames(1);
     EXPECT_TRUE(h.DrewText(c.pad)) << "after the stick";
-    Key(h, kNoKeyOfTheGame);
+    Key(h, media::kKeyOther);
     h.Frames(1);
     EXPECT_TRUE(h.DrewText(c.keys)) << "after a key";
   }

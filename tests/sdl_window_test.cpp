@@ -245,10 +245,19 @@ TEST_P(SdlWindow, TheKeysOfPlayWithoutAMouseGoDownRepeatAndComeUp) {
     EXPECT_EQ(events[0].kind, c.kind) << c.e.key.keysym.sym;
     EXPECT_EQ(events[0].code, c.code);
   }
+  // A key the game has no use for tells only that the keyboard is in use.
   SDL_Event other = Key(SDLK_a);
-  EXPECT_TRUE(Deliver(other).empty());
+  std::vector<InputEvent> events = Deliver(other);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::KeyDown);
+  EXPECT_EQ(events[0].code, media::kKeyOther);
   other.type = SDL_KEYUP;
-  EXPECT_TRUE(Deliver(other).empty()) << "a key the game does not know, let go";
+  events = Deliver(other);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::KeyUp);
+  EXPECT_EQ(events[0].code, media::kKeyOther);
+  for (SDL_Keycode modifier : {SDLK_LALT, SDLK_RCTRL, SDLK_LGUI})
+    EXPECT_TRUE(Deliver(Key(modifier)).empty()) << "alone, the key of a shortcut is none of the game's";
 }
 
 // The game's events, as they stand after the virtual pad's last change.

@@ -41,6 +41,8 @@ inline constexpr int kKeyR = 82, kKeyTab = 9, kKeyUp = 38, kKeyDown = 40, kKeyPa
                      kKeyHome = 36, kKeyEnd = 35;
 // The keys that play without a mouse.
 inline constexpr int kKeyLeft = 37, kKeyRight = 39, kKeyEnter = 13;
+// Any key the game has no use for: it only tells that the keyboard is in use.
+inline constexpr int kKeyOther = 0;
 // Mouse buttons.
 inline constexpr int kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
 

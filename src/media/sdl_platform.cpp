@@ -55,6 +55,21 @@ SDL_Rect UsableDesktop() {
   return usable;
 }
 
+// Alt, Ctrl and the system key go with the shortcuts of the window and
+// the desktop (Alt+Enter, Alt+F4, ...): alone they are no input to the game.
+bool IsModifier(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE: return true;
+    default: return false;
+  }
+}
+
 int KeyCode(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_ESCAPE: return kKeyEsc;
@@ -77,7 +92,7 @@ int KeyCode(SDL_Keycode sym) {
     case SDLK_RIGHT: return kKeyRight;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return kKeyEnter;
-    default: return 0;
+    default: return kKeyOther;
   }
 }
 
@@ -450,12 +465,12 @@ void SdlPlatform::Translate(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (IsDisplaySwitch(e.key.keysym)) {
         if (!e.key.repeat) SwitchFullscreen();
-      } else if (const int code = KeyCode(e.key.keysym.sym)) {
-        pending_.push_back({e.key.repeat ? InputKind::KeyRepeat : InputKind::KeyDown, code, 0.0});
+      } else if (!IsModifier(e.key.keysym.sym)) {
+        pending_.push_back({e.key.repeat ? InputKind::KeyRepeat : InputKind::KeyDown, KeyCode(e.key.keysym.sym), 0.0});
       }
       break;
     case SDL_KEYUP:
-      if (const int code = KeyCode(e.key.keysym.sym)) pending_.push_back({InputKind::KeyUp, code, 0.0});
+      if (!IsModifier(e.key.keysym.sym)) pending_.push_back({InputKind::KeyUp, KeyCode(e.key.keysym.sym), 0.0});
       break;
     case SDL_CONTROLLERDEVICEADDED: AddPad(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: RemovePad(e.cdevice.which); break;
