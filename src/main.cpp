@@ -22,6 +22,7 @@
 #include "replay/checkpoint.h"
 #include "replay/recording_platform.h"
 #include "replay/replay_file.h"
+#include "media/virtual_pad.h"
 #include "vars.h"
 
 namespace {
@@ -46,6 +47,21 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
   });
 }
 
+// The tests of the real game play with a virtual pad: with
+// YOJISHOT_TEST_PAD=FILE set, the signal SIGUSR2 makes the game follow the
+// commands in FILE (media::VirtualPad), one a line, and remove FILE.
+void OfferVirtualPadToTests(media::SdlPlatform& platform, media::VirtualPad& pad) {
+  const char* file = std::getenv("YOJISHOT_TEST_PAD");
+  if (!file || !*file) return;
+  platform.PadHookOnSignal([&pad, path = std::string(file)] {
+    std::ifstream in(path);
+    std::string error;
+    for (std::string line; std::getline(in, line);)
+      if (!pad.Apply(line, error)) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+    std::remove(path.c_str());
+  });
+}
+
 std::optional<media::GameFolders> FindFolders() {
   std::string error;
   std::optional<media::GameFolders> folders =
@@ -56,11 +72,22 @@ std::optional<media::GameFolders> FindFolders() {
 
 media::DisplayOptions Display(const cli::CommandLine& command) { return {command.windowed, command.scale}; }
 
+// The game on the SDL back end with the hooks its tests use.
+struct RealGame {
+  RealGame(const cli::CommandLine& command, const media::GameFolders& folders)
+      : platform(std::make_unique<media::SdlPlatform>(folders, Display(command))),
+        game(std::make_unique<game::Game>()) {
+    OfferStateToTests(*platform, *game);
+    OfferVirtualPadToTests(*platform, pad);
+  }
+  std::unique_ptr<media::SdlPlatform> platform;
+  std::unique_ptr<game::Game> game;
+  media::VirtualPad pad;  // declared last: detached before the platform ends SDL
+};
+
 int Play(const cli::CommandLine& command, const media::GameFolders& folders) {
-  auto platform = std::make_unique<media::SdlPlatform>(folders, Display(command));
-  auto game = std::make_unique<game::Game>();
-  OfferStateToTests(*platform, *game);
-  return frame::RunGame(*game, *platform);
+  RealGame real(command, folders);
+  return frame::RunGame(*real.game, *real.platform);
 }
 
 // A recording written over one of the saved files would lose it, or be
@@ -93,13 +120,11 @@ int Record(const cli::CommandLine& command, const media::GameFolders& folders) {
     std::fprintf(stderr, "yojishot: cannot write the recording %s: %s\n", command.record.c_str(), std::strerror(errno));
     return 1;
   }
-  auto platform = std::make_unique<media::SdlPlatform>(folders, Display(command));
-  auto game = std::make_unique<game::Game>();
-  OfferStateToTests(*platform, *game);
+  RealGame real(command, folders);
   const replay::Header header{replay::kFormatVersion, YOJISHOT_VERSION, replay::BuiltInMaterial(), FreshSeed(),
                               replay::kCheckpointEvery};
-  replay::RecordingPlatform recorder(*platform, *game, out, header, command.record);
-  const int status = frame::RunGame(*game, recorder);
+  replay::RecordingPlatform recorder(*real.platform, *real.game, out, header, command.record);
+  const int status = frame::RunGame(*real.game, recorder);
   recorder.Finish(status);
   return status;
 }

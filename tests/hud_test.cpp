@@ -299,7 +299,7 @@ TEST_F(HudTest, TheGaugeShowsTheEnergy) {
 
 TEST_F(HudTest, TheSaveQuestionEndsWithABoldLineAt16Points) {
   media::SetFontBold(h.p, false);  // as the C key leaves it
-  Draw([&] { frame::DrawSavePrompt(h.p); });
+  Draw([&] { frame::DrawSavePrompt(h.g, h.p); });
   const Color navy{0, 0, 128};
   EXPECT_EQ(Lines(h.Texts()),
             (std::vector<std::string>{

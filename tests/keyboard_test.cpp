@@ -1,11 +1,14 @@
 // The keys and the double click in every screen state: each does exactly
-// what its row says, and nothing where no row matches.
+// what its row says, and nothing where no row matches. Up, Down and Enter
+// play without a mouse: Up shoots, Down throws away, Enter starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
 #include "game/flow.h"
+#include "game/round.h"
 #include "input/keyboard.h"
 #include "test_support.h"
 
@@ -34,26 +37,20 @@ void Press(HeadlessGame& h, int key) {
 
 using Setup = std::function<void(HeadlessGame&)>;
 
-void TitleChosen(HeadlessGame& h) {
-  Title(h);
-  Press(h, media::kKeyY);
-}
-void TitleSavedDeclined(HeadlessGame& h) {
-  TitleSaved(h);
-  Press(h, media::kKeyN);
-}
 // A damaged file's negative cell as the handlers would see it unvalidated.
 void TitleNegativeCell(HeadlessGame& h) {
   Title(h);
   h.g.SaveGrid[0][0] = -1;
 }
-void GameOverAsked(HeadlessGame& h) {
-  GameOver(h);
-  Press(h, media::kKeyShift);
-}
-void GameClearAsked(HeadlessGame& h) {
-  GameClear(h);
-  Press(h, media::kKeyShift);
+// The first letter of the round shot into the row.
+void PlayLetterInRow(HeadlessGame& h) {
+  PlayNoWord(h);
+  game::Actor& letter = h.g.Letters[0];
+  letter.Caught = kSet;
+  letter.X = game::kFirstSlotX;
+  letter.Y = h.g.RowY;
+  h.g.SlotX = game::kFirstSlotX + 50;
+  h.g.Answers[h.g.WordCount] = h.g.LetterText[0];
 }
 
 // ---------------------------------------------------------------------------
@@ -61,7 +58,7 @@ void GameClearAsked(HeadlessGame& h) {
 
 struct Observed {
   Flag TitleShown, ModeChosen, AskHint, SavePrompt, Paused, MusicOn, Dying, GameOverShown, ClearShown;
-  int16_t HintMode, WordCount, Lives;
+  int16_t HintMode, WordCount, Lives, SlotX, bullets, letters;
   int32_t Score, HighScore;
   bool bold, ended;
   int status;
@@ -73,7 +70,8 @@ std::ostream& operator<<(std::ostream& out, const Observed& o) {
   out << "{TitleShown " << o.TitleShown << ", ModeChosen " << o.ModeChosen << ", AskHint " << o.AskHint
       << ", SavePrompt " << o.SavePrompt << ", Paused " << o.Paused << ", MusicOn " << o.MusicOn << ", Dying "
       << o.Dying << ", GameOverShown " << o.GameOverShown << ", ClearShown " << o.ClearShown << ", HintMode "
-      << o.HintMode << ", WordCount " << o.WordCount << ", Lives " << o.Lives << ", Score " << o.Score
+      << o.HintMode << ", WordCount " << o.WordCount << ", Lives " << o.Lives << ", SlotX " << o.SlotX
+      << ", bullets " << o.bullets << ", letters " << o.letters << ", Score " << o.Score
       << ", HighScore " << o.HighScore << ", bold " << o.bold << ", ended " << o.ended << " (" << o.status
       << "), music [";
   for (const std::string& m : o.music) out << m << "; ";
@@ -82,12 +80,18 @@ std::ostream& operator<<(std::ostream& out, const Observed& o) {
   return out << "]}";
 }
 
+int16_t ActiveCount(const auto& actors) {
+  return static_cast<int16_t>(
+      std::count_if(actors.begin(), actors.end(), [](const game::Actor& a) { return a.Active == kSet; }));
+}
+
 Observed Observe(const HeadlessGame& h) {
   const game::Game& g = h.g;
   return {g.TitleShown, g.ModeChosen,    g.AskHint,    g.SavePrompt, g.Paused,    g.MusicOn,
           g.Dying,      g.GameOverShown, g.ClearShown, g.HintMode,   g.WordCount, g.Lives,
-          g.Score,      g.HighScore,     h.p.draw.windowFont.bold,  h.p.Ended(), h.p.ExitStatus(),
-          h.p.music,    h.p.files};
+          g.SlotX,      ActiveCount(g.Bullets),        ActiveCount(g.Letters),    g.Score,
+          g.HighScore,  h.p.draw.windowFont.bold,      h.p.Ended(),  h.p.ExitStatus(),        h.p.music,
+          h.p.files};
 }
 
 // The change a key should make, applied to what was observed before it.
@@ -113,6 +117,16 @@ Action SaveAndQuit() {
     o.files = {"data/record2.dat", "data/kiroku.txt"};
   };
 }
+Action Shoot() {
+  return [](Observed& o, const std::string&) { ++o.bullets; };
+}
+// The letters placed in the row and those on their way to it go.
+Action ThrowRowAway(int16_t caught) {
+  return [=](Observed& o, const std::string&) {
+    o.SlotX = game::kFirstSlotX;
+    o.letters = static_cast<int16_t>(o.letters - caught);
+  };
+}
 Action AskToSave() {
   return [](Observed& o, const std::string&) { o.SavePrompt = o.Paused = kSet; };
 }
@@ -135,6 +149,7 @@ Action Resume() {
   return [](Observed& o, const std::string&) {
     o.TitleShown = kClear;
     o.Score = 650, o.WordCount = 4, o.Lives = 12, o.HintMode = 1;
+    o.SlotX = game::kFirstSlotX + 50, o.letters = 8;  // as the saved game left the round
   };
 }
 Action Decline() {
@@ -168,6 +183,7 @@ Action Start(int16_t mode, NextMusic music, int32_t newBest = 0) {
     o.HintMode = mode;
     o.AskHint = o.TitleShown = o.Dying = o.GameOverShown = o.ClearShown = kClear;
     o.Score = 0, o.WordCount = 0, o.Lives = 10;
+    o.SlotX = game::kFirstSlotX, o.letters = game::kLetterCount;  // the first round
     if (newBest != 0) o.HighScore = newBest;
     if (music != NextMusic::Untouched) o.MusicOn = kSet;
     if (music == NextMusic::Replayed) o.music = {"seek song to 0", "play song"};
@@ -184,42 +200,54 @@ Action StartFromTitle(int16_t mode) {
 // ---------------------------------------------------------------------------
 // The table: one line per screen state, one column per input.
 
-constexpr int kInputs[] = {media::kKeyEsc, media::kKeySpace, media::kKeyY, media::kKeyN, media::kKeyC,
-                           media::kKeyShift, media::kKeyZ, kKeyA, kDoubleClick};
-constexpr const char* kInputNames[] = {"Esc", "Space", "Y", "N", "C", "Shift", "Z", "A", "double click"};
+constexpr int kInputs[] = {media::kKeyEsc, media::kKeySpace, media::kKeyY,  media::kKeyN,    media::kKeyC,
+                           media::kKeyShift, media::kKeyZ, kKeyA, kDoubleClick, media::kKeyUp,
+                           media::kKeyDown, media::kKeyEnter};
+constexpr const char* kInputNames[] = {"Esc", "Space", "Y",  "N",    "C",     "Shift",
+                                       "Z",   "A",     "double click", "Up", "Down", "Enter"};
 constexpr int kInputCount = std::size(kInputs);
 
 struct StateRow {
   const char* name;
   Setup setup;
-  Action actions[kInputCount];  // Esc, Space, Y, N, C, Shift, Z, A, double click
+  Action actions[kInputCount];  // Esc, Space, Y, N, C, Shift, Z, A, double click, Up, Down, Enter
 };
 
 std::vector<StateRow> Table() {
   const Action _ = Nothing();
   const NextMusic kUntouched = NextMusic::Untouched;
   return {
-      {"title, no saved game", Title, {Quit(), _, ChooseHints(1), ChooseHints(2), _, _, MusicOff(), _, _}},
-      {"title, hints chosen", TitleChosen, {Quit(), _, _, _, _, _, MusicOff(), _, Start(1, kUntouched)}},
-      {"title, saved game", TitleSaved, {Quit(), _, Resume(), Decline(), _, _, MusicOff(), _, _}},
+      {"title, no saved game", Title, {Quit(), _, ChooseHints(1), ChooseHints(2), _, _, MusicOff(), _, _, _, _, _}},
+      {"title, hints chosen",
+       TitleChosen,
+       {Quit(), _, _, _, _, _, MusicOff(), _, Start(1, kUntouched), _, _, Start(1, kUntouched)}},
+      {"title, saved game", TitleSaved, {Quit(), _, Resume(), Decline(), _, _, MusicOff(), _, _, _, _, _}},
       {"title, saved game declined",
        TitleSavedDeclined,
-       {Quit(), _, StartFromTitle(1), StartFromTitle(2), _, _, MusicOff(), _, _}},
-      {"title, negative saved-game cell", TitleNegativeCell, {Quit(), _, _, _, _, _, MusicOff(), _, _}},
-      {"play, no word yet", PlayNoWord, {Quit(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
-      {"play, words solved", PlayWithWords, {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
-      {"paused", PlayPaused, {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _}},
-      {"save question", SaveQuestion, {_, _, SaveAndQuit(), Quit(), CloseQuestion(), _, MusicOff(), _, _}},
-      {"dying", Dying, {Quit(), _, _, _, _, _, MusicOn(), _, _}},
-      {"game over", GameOver, {Quit(), _, _, _, _, AskHints(), MusicOn(), _, _}},
+       {Quit(), _, StartFromTitle(1), StartFromTitle(2), _, _, MusicOff(), _, _, _, _, _}},
+      {"title, negative saved-game cell", TitleNegativeCell, {Quit(), _, _, _, _, _, MusicOff(), _, _, _, _, _}},
+      {"play, no word yet", PlayNoWord, {Quit(), TogglePause(), _, _, _, _, MusicOff(), _, _, Shoot(), _, _}},
+      {"play, a letter in the row",
+       PlayLetterInRow,
+       {Quit(), TogglePause(), _, _, _, _, MusicOff(), _, _, Shoot(), ThrowRowAway(1), _}},
+      {"play, words solved",
+       PlayWithWords,
+       {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _, Shoot(), ThrowRowAway(2), _}},
+      {"paused", PlayPaused, {AskToSave(), TogglePause(), _, _, _, _, MusicOff(), _, _, _, _, _}},
+      {"save question",
+       SaveQuestion,
+       {_, _, SaveAndQuit(), Quit(), CloseQuestion(), _, MusicOff(), _, _, _, _, _}},
+      {"dying", Dying, {Quit(), _, _, _, _, _, MusicOn(), _, _, _, _, _}},
+      {"game over", GameOver, {Quit(), _, _, _, _, AskHints(), MusicOn(), _, _, _, _, _}},
       {"game over, after Shift",
        GameOverAsked,
-       {Quit(), _, Start(1, NextMusic::Replayed), Start(2, NextMusic::Replayed), _, AskHints(), MusicOn(), _, _}},
-      {"game clear with the record tune", GameClear, {Quit(), _, _, _, _, AskHints(), _, _, _}},
+       {Quit(), _, Start(1, NextMusic::Replayed), Start(2, NextMusic::Replayed), _, AskHints(), MusicOn(), _, _, _,
+        _, _}},
+      {"game clear with the record tune", GameClear, {Quit(), _, _, _, _, AskHints(), _, _, _, _, _, _}},
       {"game clear, after Shift",
        GameClearAsked,
        {Quit(), _, Start(1, NextMusic::GameTune, 650), Start(2, NextMusic::GameTune, 650), _, AskHints(), MusicOn(),
-        _, _}},
+        _, _, _, _, _}},
   };
 }
 

@@ -23,11 +23,13 @@ using game::kSet;
 using media::InputKind;
 using media::RecordedText;
 using testing_support::AutoplayWatched;
+using testing_support::Changes;
 using testing_support::FramesUntilGameOver;
 using testing_support::HeadlessGame;
 using testing_support::LoseCannon;
 using testing_support::PutSavedGame;
 using testing_support::RoundWatcher;
+using testing_support::Snapshot;
 using testing_support::WatchedRound;
 
 constexpr const char* kSavedHeading = "保存するまでに解いた熟語（3語・ラウンドは記録なし）";
@@ -124,25 +126,10 @@ struct PlayedToGameOver {
 
 // Every variable of the game and the text style of the back buffer, as the
 // sim dumps them.
-nlohmann::ordered_json Snapshot(const HeadlessGame& h) {
-  nlohmann::ordered_json all = sim::DumpVars(h.g, h.loop, {});
-  all.erase("FrameStart");
-  all.erase("AppPath");  // every game has a folder of its own
-  const media::DrawState& d = h.p.draw;
-  all["style"] = {d.windowFont.points, d.windowFont.bold, d.font.points, d.font.bold, d.foreColor.r, d.foreColor.g,
-                  d.foreColor.b, d.drawWidth, d.fillStyle, d.fillColor.r, d.fillColor.g, d.fillColor.b};
-  return all;
-}
-
 // The review's own place in its list is all that may differ on return.
 nlohmann::ordered_json WithoutScroll(nlohmann::ordered_json all) {
   all.erase("ReviewScroll");
   return all;
-}
-
-// What changed from `before` to `after`, as a JSON patch: "[]" when nothing.
-std::string Changes(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after) {
-  return nlohmann::ordered_json::diff(before, after).dump();
 }
 
 // Everything the last frame drew, one line an operation.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "media/sdl_platform.h"
+#include "media/virtual_pad.h"
 #include "test_support.h"
 
 namespace {
@@ -133,7 +134,10 @@ TEST_P(SdlWindow, F11AndAltEnterSwitchBothWaysAndNeverReachTheGame) {
 TEST_P(SdlWindow, AHeldF11AndEnterWithoutAltSwitchNothing) {
   Open({true, 0});
   EXPECT_TRUE(Deliver(Key(SDLK_F11, KMOD_NONE, 1)).empty());
-  EXPECT_TRUE(Deliver(Key(SDLK_RETURN)).empty());
+  const std::vector<InputEvent> enter = Deliver(Key(SDLK_RETURN));
+  ASSERT_EQ(enter.size(), 1u) << "Enter alone is the game's";
+  EXPECT_EQ(enter[0].kind, InputKind::KeyDown);
+  EXPECT_EQ(enter[0].code, media::kKeyEnter);
   Drain();
   EXPECT_FALSE(P().Facts().fullscreen);
 }
@@ -217,6 +221,144 @@ TEST_P(SdlWindow, RightAfterASwitchThePointerCountsOnlyOnceSettled) {
   const std::vector<InputEvent> events = Deliver(Motion(512, 100));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_DOUBLE_EQ(events[0].x, 320.0) << "in full screen, 1024 pixels wide";
+}
+
+TEST_P(SdlWindow, TheKeysOfPlayWithoutAMouseGoDownRepeatAndComeUp) {
+  Open({true, 0});
+  struct Case {
+    SDL_Event e;
+    InputKind kind;
+    int code;
+  };
+  SDL_Event up = Key(SDLK_RIGHT);
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  const Case cases[] = {{Key(SDLK_LEFT), InputKind::KeyDown, media::kKeyLeft},
+                        {Key(SDLK_UP, KMOD_NONE, 1), InputKind::KeyRepeat, media::kKeyUp},
+                        {Key(SDLK_DOWN), InputKind::KeyDown, media::kKeyDown},
+                        {Key(SDLK_KP_ENTER), InputKind::KeyDown, media::kKeyEnter},
+                        {Key(SDLK_z, KMOD_NONE, 1), InputKind::KeyRepeat, media::kKeyZ},
+                        {up, InputKind::KeyUp, media::kKeyRight}};
+  for (const Case& c : cases) {
+    const std::vector<InputEvent> events = Deliver(c.e);
+    ASSERT_EQ(events.size(), 1u) << c.e.key.keysym.sym;
+    EXPECT_EQ(events[0].kind, c.kind) << c.e.key.keysym.sym;
+    EXPECT_EQ(events[0].code, c.code);
+  }
+  // A key the game has no use for tells only that the keyboard is in use.
+  SDL_Event other = Key(SDLK_a);
+  std::vector<InputEvent> events = Deliver(other);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::KeyDown);
+  EXPECT_EQ(events[0].code, media::kKeyOther);
+  other.type = SDL_KEYUP;
+  events = Deliver(other);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::KeyUp);
+  EXPECT_EQ(events[0].code, media::kKeyOther);
+  for (SDL_Keycode modifier : {SDLK_LALT, SDLK_RCTRL, SDLK_LGUI})
+    EXPECT_TRUE(Deliver(Key(modifier)).empty()) << "alone, the key of a shortcut is none of the game's";
+}
+
+// The game's events, as they stand after the virtual pad's last change.
+std::vector<InputEvent> AfterPad(media::SdlPlatform& p, media::VirtualPad& pad, const char* command) {
+  std::string error;
+  EXPECT_TRUE(pad.Apply(command, error)) << error;
+  std::vector<InputEvent> out;
+  for (InputEvent event; p.PollEvent(event);) out.push_back(event);
+  return out;
+}
+
+// This driver's window never has the keyboard, without which SDL holds
+// back the pad's buttons and sticks.
+constexpr const char* kPadsWithoutFocus = "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS";
+
+TEST_P(SdlWindow, APadIsPluggedInPlayedAndPulledOut) {
+  ScopedEnv background(kPadsWithoutFocus, "1");
+  Open({true, 0});
+  media::VirtualPad pad;
+  std::vector<InputEvent> events = AfterPad(P(), pad, "attach");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::PadAdded);
+  struct Case {
+    const char* command;
+    InputKind kind;
+    int code;
+    double x;
+  };
+  const Case cases[] = {{"down a", InputKind::PadDown, media::kPadA, 0.0},
+                        {"up a", InputKind::PadUp, media::kPadA, 0.0},
+                        {"down dpright", InputKind::PadDown, media::kPadRight, 0.0},
+                        {"down back", InputKind::PadDown, media::kPadBack, 0.0},
+                        {"axis leftx -20000", InputKind::PadAxis, media::kPadLeftX, -20000.0},
+                        {"axis lefty 32767", InputKind::PadAxis, media::kPadLeftY, 32767.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    events = AfterPad(P(), pad, c.command);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, c.kind);
+    EXPECT_EQ(events[0].code, c.code);
+    EXPECT_EQ(events[0].x, c.x);
+  }
+  for (const char* unknown : {"axis rightx 20000", "axis righttrigger 30000", "down misc1", "down paddle1"})
+    EXPECT_TRUE(AfterPad(P(), pad, unknown).empty()) << unknown;
+  events = AfterPad(P(), pad, "detach");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, InputKind::PadRemoved);
+}
+
+TEST_P(SdlWindow, ThePadsMappingsOfTheEnvironmentCount) {
+  // A pad SDL has no mapping for; its GUID comes from its name.
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 4;
+  desc.name = "Unmapped test pad";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+  SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(SDL_JoystickAttachVirtualEx(&desc));
+  SDL_JoystickDetachVirtual(0);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  guid.data[2] = guid.data[3] = 0;  // mappings name the GUID without its name's checksum
+  char text[33];
+  SDL_JoystickGetGUIDString(guid, text, sizeof text);
+  // Its first two buttons swapped.
+  ScopedEnv mapping("SDL_GAMECONTROLLERCONFIG", std::string(text) + ",Unmapped test pad,a:b1,b:b0,leftx:a0,");
+  ScopedEnv background(kPadsWithoutFocus, "1");
+  Open({true, 0});
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+  std::vector<InputEvent> events;
+  const auto poll = [&] {
+    events.clear();
+    for (InputEvent event; P().PollEvent(event);) events.push_back(event);
+  };
+  poll();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::PadAdded);
+  SDL_JoystickSetVirtualButton(joystick, 1, 1);
+  poll();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::PadDown);
+  EXPECT_EQ(events[0].code, media::kPadA);
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+}
+
+TEST_P(SdlWindow, ThePointerHidesWhileThePadPlaysAndComesBackBesideThePicture) {
+  Open({true, 0});
+  Resize(960, 480);
+  Deliver(Motion(100, 200));
+  ASSERT_TRUE(P().Facts().cursorShown);
+  P().PadInUse(true);
+  EXPECT_FALSE(P().Facts().cursorShown);
+  P().PadInUse(false);
+  EXPECT_TRUE(P().Facts().cursorShown) << "beside the picture";
+  P().PadInUse(true);
+  Deliver(Motion(480, 200));
+  P().PadInUse(false);
+  EXPECT_FALSE(P().Facts().cursorShown) << "over the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SdlWindow, testing::Values("", "software"),

@@ -44,7 +44,7 @@ TEST(SimScript, DumpWithoutNamesListsEveryVariable) {
                            "GameOverShown", "ClearShown", "SavePrompt", "Paused", "MusicOn", "MusicWasOn", "Running",
                            "HazardTick", "BlastTick", "MusicTick", "BlinkTick", "BlinkOn", "ClearY", "ClearStep",
                            "AppPath", "SaveGrid", "ClipRect", "ClipX", "ClipY", "History", "ReviewShown",
-                           "ReviewScroll", "ReviewMissedOnly", "FrameStart"})
+                           "ReviewScroll", "ReviewMissedOnly", "Held", "LastDevice", "PadsConnected", "FrameStart"})
     EXPECT_TRUE(r.lines[0].contains(name)) << name;
 }
 
@@ -92,6 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"start\nwheel\n", 2, "missing wheel notches"},
                     BadLine{"start\nwheel 0\n", 2, "bad wheel notches"},
                     BadLine{"start\nkey PgDn\n", 2, "unknown key \"PgDn\""},
-                    BadLine{"start\nset History 1\n", 2, "kept by the game alone"}));
+                    BadLine{"start\nset History 1\n", 2, "kept by the game alone"},
+                    BadLine{"start\nset LastDevice 1\n", 2, "from the input alone"},
+                    BadLine{"start\nkeydown Q\n", 2, "unknown key \"Q\""},
+                    BadLine{"start\nkeyup\n", 2, "missing key"},
+                    BadLine{"start\npad\n", 2, "missing"},
+                    BadLine{"start\npad jump\n", 2, "pad takes"},
+                    BadLine{"start\npad add 1\n", 2, "unexpected \"1\""},
+                    BadLine{"start\npad down z\n", 2, "unknown pad button \"z\""},
+                    BadLine{"start\npad press\n", 2, "missing pad button"},
+                    BadLine{"start\npad axis rightx 5\n", 2, "unknown pad axis \"rightx\""},
+                    BadLine{"start\npad axis leftx 40000\n", 2, "bad axis value"},
+                    BadLine{"start\npad axis leftx\n", 2, "missing axis value"},
+                    BadLine{"start\nautoplay 5 joystick\n", 2, "\"mouse\", \"keys\" or \"pad\""}));
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "sim.h"
+#include "vars.h"
 
 namespace testing_support {
 
@@ -159,6 +160,21 @@ void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames) {
   }
 }
 
+nlohmann::ordered_json Snapshot(const HeadlessGame& h) {
+  nlohmann::ordered_json all = sim::DumpVars(h.g, h.loop, {});
+  all.erase("FrameStart");
+  all.erase("AppPath");     // every game has a folder of its own
+  all.erase("LastDevice");  // every input sets it
+  const media::DrawState& d = h.p.draw;
+  all["style"] = {d.windowFont.points, d.windowFont.bold, d.font.points, d.font.bold, d.foreColor.r, d.foreColor.g,
+                  d.foreColor.b, d.drawWidth, d.fillStyle, d.fillColor.r, d.fillColor.g, d.fillColor.b};
+  return all;
+}
+
+std::string Changes(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after) {
+  return nlohmann::ordered_json::diff(before, after).dump();
+}
+
 namespace screens {
 
 void Title(HeadlessGame& h) { h.Start(); }
@@ -199,6 +215,34 @@ void GameClear(HeadlessGame& h) {
   PlayWithWords(h);
   h.g.HighScore = 500;
   game::ClearGame(h.g, h.p);
+  h.Frames(1);
+}
+
+void TitleChosen(HeadlessGame& h) {
+  Title(h);
+  input::KeyDown(h.g, h.p, media::kKeyY);
+}
+void TitleSavedDeclined(HeadlessGame& h) {
+  TitleSaved(h);
+  input::KeyDown(h.g, h.p, media::kKeyN);
+}
+void GameOverAsked(HeadlessGame& h) {
+  GameOver(h);
+  input::KeyDown(h.g, h.p, media::kKeyShift);
+}
+void GameClearAsked(HeadlessGame& h) {
+  GameClear(h);
+  input::KeyDown(h.g, h.p, media::kKeyShift);
+}
+void Review(HeadlessGame& h) {
+  PlayNoWord(h);
+  for (int i = 0; i < 1000; ++i) {
+    input::DispatchAll(h.g, h.p, sim::AutoplayStep(h.g));
+    h.Frames(1);
+  }
+  LoseCannon(h);
+  FramesUntilGameOver(h);
+  input::KeyDown(h.g, h.p, media::kKeyR);
   h.Frames(1);
 }
 

@@ -119,6 +119,13 @@ void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames);
 std::string MidiDelta(uint32_t ticks);
 std::string MidiFile(uint16_t division, const std::vector<std::string>& tracks, uint16_t declaredTracks = 0);
 std::string LegatoTune(int beats);
+// Every variable of the game but its folder and the device used last, and
+// the drawing settings, as
+// one JSON object; Changes gives what differs between two as a JSON patch,
+// "[]" when nothing.
+nlohmann::ordered_json Snapshot(const HeadlessGame& h);
+std::string Changes(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after);
+
 // The screen states of a game, each reached from a fresh game as a player
 // would reach it.
 namespace screens {
@@ -131,6 +138,14 @@ void SaveQuestion(HeadlessGame& h);
 void Dying(HeadlessGame& h);  // the debris still flying
 void GameOver(HeadlessGame& h);
 void GameClear(HeadlessGame& h);  // with a new record, so the record tune plays
+// The questions that follow: hints chosen with Y; the saved game declined
+// with N; the hint question after Shift on the end screens.
+void TitleChosen(HeadlessGame& h);
+void TitleSavedDeclined(HeadlessGame& h);
+void GameOverAsked(HeadlessGame& h);
+void GameClearAsked(HeadlessGame& h);
+// The review of a game of a few rounds, longer than the screen.
+void Review(HeadlessGame& h);
 }  // namespace screens
 
 // The permission bits of a file or folder.

@@ -40,10 +40,12 @@ const ScreenState kStates[] = {
     {"game clear", GameClear, false},
 };
 
-// Everything a handler can change: every variable, and what went out; the
-// game's own folder (a different temporary one for each game) as "APP/".
+// Everything a handler can change: every variable but the device used last
+// (the key's own), and what went out; the game's own folder (a different
+// temporary one for each game) as "APP/".
 nlohmann::ordered_json Everything(const HeadlessGame& h) {
   nlohmann::ordered_json all = sim::DumpVars(h.g, h.loop, {});
+  all.erase("LastDevice");
   all["music"] = h.p.music;
   all["files"] = h.p.files;
   all["effects"] = h.p.effects.size();

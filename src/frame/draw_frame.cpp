@@ -8,6 +8,7 @@
 #include "game/hazards.h"
 #include "game/letters.h"
 #include "input/dispatch.h"
+#include "input/held.h"
 
 namespace frame {
 
@@ -30,12 +31,13 @@ void GameBranch(game::Game& g, media::Platform& p) {
   game::DrawBlasts(g, p);
   if (g.SavePrompt == kClear && g.Paused == kSet) DrawPauseLabel(p);
   DrawEndOverlays(g, p);
-  if (g.SavePrompt == kSet) DrawSavePrompt(p, g.SaveFailed);
+  if (g.SavePrompt == kSet) DrawSavePrompt(g, p);
 }
 
 }  // namespace
 
 void DrawFrame(game::Game& g, media::Platform& p) {
+  input::DriveCannon(g);
   // The review takes the whole frame; the end screen under it stands still.
   if (g.ReviewShown == kSet) {
     DrawReview(g, p);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/blit.h"
+#include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/text.h"
 #include "media/draw.h"
@@ -131,15 +132,15 @@ void DrawPauseLabel(media::Platform& p) {
   media::DrawText(p, 200, 200, "一時停止");
 }
 
-void DrawSavePrompt(media::Platform& p, bool saveFailed) {
+void DrawSavePrompt(const game::Game& g, media::Platform& p) {
   Style(p, 20, kNavy);
   media::DrawText(p, 140, 250, "ゲームを保存しますか？");
   media::DrawText(p, 140, 280, "（以前のデータに上書きされます。）");
   p.draw.windowFont = {16, true};
   media::SetFont(p);
   media::SetForeColor(p, kBlack);
-  media::DrawText(p, 30, 320, "はい・・Ｙキー,いいえ・・Ｎキー,キャンセル・・Ｃキー");
-  if (!saveFailed) return;
+  media::DrawText(p, 30, 320, Say(g, kSaveAnswers));
+  if (!g.SaveFailed) return;
   // Under the keys, so that nobody answers N believing the game was saved.
   Style(p, 20, kNavy);
   media::DrawText(p, 140, 355, "保存できませんでした。");

@@ -14,8 +14,8 @@ void DrawAnswerStack(game::Game& g, media::Platform& p);
 void DrawHud(const game::Game& g, media::Platform& p);
 void DrawCannon(const game::Game& g, media::Platform& p);
 void DrawPauseLabel(media::Platform& p);
-// With `saveFailed` one more line says that Y could not save the game.
-void DrawSavePrompt(media::Platform& p, bool saveFailed = false);
+// After a save that failed, one more line says that the game was not saved.
+void DrawSavePrompt(const game::Game& g, media::Platform& p);
 
 // Str(n) right-aligned in 7 characters for 0..999999; empty from 1000000.
 std::string PadNumber(int32_t n);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/blit.h"
 #include "game/text.h"
@@ -180,9 +181,9 @@ void DrawList(const game::Game& g, media::Platform& p, const std::vector<Item>& 
   if (first + count < static_cast<int>(items.size())) media::DrawText(p, 606, kListBottom - 16, "▼");
 }
 
-void DrawKeyLine(media::Platform& p) {
+void DrawKeyLine(const game::Game& g, media::Platform& p) {
   TextStyle(p, 12, true, kNavy);
-  media::DrawText(p, 12, 455, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る");
+  media::DrawText(p, 12, 455, Say(g, kReviewKeys));
 }
 
 }  // namespace
@@ -222,7 +223,7 @@ void DrawReview(const game::Game& g, media::Platform& p) {
   DrawHeader(g, p);
   DrawPanel(p);
   DrawList(g, p, Items(g));
-  DrawKeyLine(p);
+  DrawKeyLine(g, p);
   p.draw = endScreenStyle;
 }
 

@@ -1,6 +1,7 @@
 #include "frame/screens.h"
 
 #include "game/blit.h"
+#include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/text.h"
 #include "media/draw.h"
@@ -14,8 +15,6 @@ using game::kSet;
 using media::Sprite;
 
 constexpr const char* kHintQuestion = "ヒントを表示しますか？";
-constexpr const char* kHintAnswers = "はい・・Ｙキー,いいえ・・Ｎキー";
-constexpr const char* kShiftLine = "Shiftキーを押すとゲームを再開します。";
 
 // Each picture is drawn where it stood, then moved; it stops at y 100.
 void MoveTitleLetters(game::Game& g, media::Platform& p) {
@@ -35,18 +34,18 @@ void DrawTitleQuestion(const game::Game& g, media::Platform& p) {
     if (g.AskHint == kClear) {
       media::DrawText(p, 140, 310, "前回の続きからゲームを始めますか？");
       media::SetFontSize(p, 18);
-      media::DrawText(p, 160, 340, "はい・・・Ｙキー，いいえ・・・Ｎキー");
+      media::DrawText(p, 160, 340, Say(g, kResumeAnswers));
     } else {
       media::DrawText(p, 50, 310, kHintQuestion);
-      media::DrawText(p, 60, 340, kHintAnswers);
+      media::DrawText(p, 60, 340, Say(g, kHintAnswers));
     }
   } else {
     media::SetForeColor(p, kDarkGreen);
     if (g.ModeChosen == kSet) {
-      media::DrawText(p, 50, 310, "ダブルクリックするとゲームを開始します。");
+      media::DrawText(p, 50, 310, Say(g, kStartLine));
     } else {
       media::DrawText(p, 50, 310, kHintQuestion);
-      media::DrawText(p, 60, 340, kHintAnswers);
+      media::DrawText(p, 60, 340, Say(g, kHintAnswers));
     }
   }
 }
@@ -55,12 +54,12 @@ void DrawGameOver(const game::Game& g, media::Platform& p) {
   if (g.AskHint != kClear) {
     Style(p, 20, kBlue);
     media::DrawText(p, 50, 280, kHintQuestion);
-    media::DrawText(p, 70, 310, kHintAnswers);
+    media::DrawText(p, 70, 310, Say(g, kHintAnswers));
     return;
   }
   game::BltSprite(p, 200, 180, Sprite::GameOver, media::kWaitKeyed);
   Style(p, 20, kBlue);
-  media::DrawText(p, 50, 280, kShiftLine);
+  media::DrawText(p, 50, 280, Say(g, kShiftLine));
 }
 
 void DrawNewRecord(game::Game& g, media::Platform& p) {
@@ -78,7 +77,7 @@ void DrawGameClear(game::Game& g, media::Platform& p) {
   if (g.AskHint != kClear) {
     Style(p, 20, kBlue);
     media::DrawText(p, 50, 380, kHintQuestion);
-    media::DrawText(p, 70, 410, kHintAnswers);
+    media::DrawText(p, 70, 410, Say(g, kHintAnswers));
     return;
   }
   if (g.ClearY < kClearRestY) g.ClearY = static_cast<int16_t>(g.ClearY + g.ClearStep);
@@ -86,7 +85,7 @@ void DrawGameClear(game::Game& g, media::Platform& p) {
                     media::kWaitKeyed);
   if (g.ClearY < kClearRestY) return;
   Style(p, 20, kBlue);
-  media::DrawText(p, 50, 380, kShiftLine);
+  media::DrawText(p, 50, 380, Say(g, kShiftLine));
   // HighScore keeps the old best until the next game starts.
   if (g.Score > g.HighScore) DrawNewRecord(g, p);
 }

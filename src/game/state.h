@@ -43,6 +43,20 @@ inline constexpr int kSaveFields = 19;
 
 using SaveGridCells = std::array<std::array<int16_t, kSaveFields>, kSaveRows>;
 
+// The kind of device the player used last. While it is the pad, the texts
+// that name keys name the pad's buttons and the mouse pointer hides.
+enum class Device : int16_t { Mouse, Keyboard, Pad };
+
+// What the keys and the pads hold down now, as their events told; the
+// cannon moves from it once a frame.
+struct HeldControls {
+  bool keyLeft = false, keyRight = false;  // the arrow keys
+  bool padLeft = false, padRight = false;  // the D-pad
+  int16_t stickX = 0;                      // the left stick, -32768..32767
+  int16_t frames = 0;  // frames the cannon has gone one way by a held key or D-pad, without a break
+  bool operator==(const HeldControls&) const = default;
+};
+
 struct Game {
   // Moving things.
   Actor Cannon;
@@ -128,6 +142,11 @@ struct Game {
   Flag ReviewShown = kClear;
   int16_t ReviewScroll = 0;  // the first item of the review's list on screen
   Flag ReviewMissedOnly = kClear;
+
+  // Beside the mouse: the keyboard alone and game pads.
+  HeldControls Held;
+  Device LastDevice = Device::Mouse;
+  int16_t PadsConnected = 0;
 };
 
 // Milliseconds since `tick`, safe across a wrap of the clock.

@@ -140,8 +140,20 @@ void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
     case media::kKeyShift: return Shift(g, p);
     case media::kKeyZ: return SwitchMusic(g, p);
     case media::kKeyR: return frame::OpenReview(g);
+    // Without a mouse: Up shoots, Down throws away, Enter starts.
+    case media::kKeyUp: return MouseDown(g, p, media::kButtonLeft);
+    case media::kKeyDown: return MouseDown(g, p, media::kButtonRight);
+    case media::kKeyEnter: return DblClick(g, p);
     default: return;
   }
+}
+
+void KeyRepeat(game::Game& g, media::Platform& p, int keyCode) {
+  // Holding Up or Down in play shoots or throws away once; the review
+  // scrolls on.
+  const bool oncePerPress = keyCode == media::kKeyUp || keyCode == media::kKeyDown;
+  if (oncePerPress && g.ReviewShown != kSet) return;
+  KeyDown(g, p, keyCode);
 }
 
 void DblClick(game::Game& g, media::Platform& p) {

@@ -9,6 +9,9 @@
 namespace input {
 
 void KeyDown(game::Game& g, media::Platform& p, int keyCode);
+// The system repeats a held key: as KeyDown, but a shot or a throw comes
+// once a press.
+void KeyRepeat(game::Game& g, media::Platform& p, int keyCode);
 void DblClick(game::Game& g, media::Platform& p);
 
 // Closes the song, restores the desktop and ends the program at once,

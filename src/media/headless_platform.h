@@ -70,6 +70,7 @@ class HeadlessPlatform final : public Platform {
 
   bool WaitEvent(InputEvent& event, uint32_t deadline) override;
   bool PollEvent(InputEvent& event) override;
+  void PadInUse(bool inUse) override { pointerHiddenForPad = inUse; }
 
   void PlayEffect(int index, int32_t pan) override { effects.push_back({true, index, pan}); }
   void StopEffect(int index) override { effects.push_back({false, index, 0}); }
@@ -99,6 +100,7 @@ class HeadlessPlatform final : public Platform {
   std::vector<std::string> music;
   std::vector<std::string> files;  // begun writes, relative to the program's folder when inside it
   bool displayRestored = false;
+  bool pointerHiddenForPad = false;
 
   // Test controls: the song's length, whether music files open, whether
   // writes fail as on a full disk (all of them, or in every group write the

@@ -24,8 +24,14 @@ struct PlatformError : std::runtime_error {
 // Quit: the system asks the program to end (a signal). Close: the player or
 // the desktop asks to close the window. FocusLost: another window took the
 // keyboard. Wheel: the mouse wheel turned by `code` notches, positive away
-// from the player (up).
-enum class InputKind : uint8_t { KeyDown, MouseDown, MouseMove, DblClick, Quit, Close, FocusLost, Wheel };
+// from the player (up). KeyRepeat: a key held down long enough that the
+// system repeats it. PadAdded, PadRemoved: a game pad plugged in or out;
+// PadDown, PadUp: one of its buttons (`code`, kPad...); PadAxis: its stick
+// axis `code` now stands at `x` (-32768..32767).
+enum class InputKind : uint8_t {
+  KeyDown, MouseDown, MouseMove, DblClick, Quit, Close, FocusLost, Wheel,
+  KeyUp, KeyRepeat, PadAdded, PadRemoved, PadDown, PadUp, PadAxis
+};
 
 // Key codes as the game knows them (the classic virtual-key numbers).
 inline constexpr int kKeyEsc = 27, kKeySpace = 32, kKeyY = 89, kKeyN = 78, kKeyC = 67, kKeyShift = 16,
@@ -33,13 +39,24 @@ inline constexpr int kKeyEsc = 27, kKeySpace = 32, kKeyY = 89, kKeyN = 78, kKeyC
 // The keys of the review on the end screens.
 inline constexpr int kKeyR = 82, kKeyTab = 9, kKeyUp = 38, kKeyDown = 40, kKeyPageUp = 33, kKeyPageDown = 34,
                      kKeyHome = 36, kKeyEnd = 35;
+// The keys that play without a mouse.
+inline constexpr int kKeyLeft = 37, kKeyRight = 39, kKeyEnter = 13;
+// Any key the game has no use for: it only tells that the keyboard is in use.
+inline constexpr int kKeyOther = 0;
 // Mouse buttons.
 inline constexpr int kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
 
+// Game pad buttons and axes, numbered as SDL's game-controller API numbers
+// them (A is the bottom face button, B the right one, X the left, Y the top).
+inline constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadY = 3, kPadBack = 4, kPadGuide = 5, kPadStart = 6,
+                     kPadLeftStick = 7, kPadRightStick = 8, kPadLeftShoulder = 9, kPadRightShoulder = 10,
+                     kPadUp = 11, kPadDown = 12, kPadLeft = 13, kPadRight = 14;
+inline constexpr int kPadLeftX = 0, kPadLeftY = 1;
+
 struct InputEvent {
   InputKind kind = InputKind::KeyDown;
-  int code = 0;    // key code for KeyDown, button for MouseDown
-  double x = 0.0;  // pointer x in screen pixels for MouseMove
+  int code = 0;    // key code for the key kinds, button for MouseDown and the pad's, axis for PadAxis
+  double x = 0.0;  // pointer x in screen pixels for MouseMove; the axis' position for PadAxis
 };
 
 // The back buffer's drawing settings; each stays as its last setter left it.
@@ -104,6 +121,9 @@ class Platform {
   // or any pending event without waiting.
   virtual bool WaitEvent(InputEvent& event, uint32_t deadline) = 0;
   virtual bool PollEvent(InputEvent& event) = 0;
+  // The player plays with a game pad: the mouse pointer hides. False: it
+  // shows again wherever it would show without the pad.
+  virtual void PadInUse(bool inUse) = 0;
 
   // Sound effects 0..9; pan in hundredths of a decibel.
   virtual void PlayEffect(int index, int32_t pan) = 0;

@@ -26,11 +26,14 @@ std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetEr
 
 void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
 
-// Set by SIGUSR1 when a test asked for a probe (a signal handler can only
-// reach a flag of this kind).
+// Set by SIGUSR1 when a test asked for a probe, and by SIGUSR2 when it
+// asked for its virtual pad (a signal handler can only reach a flag of this
+// kind).
 volatile std::sig_atomic_t probeAsked = 0;
+volatile std::sig_atomic_t padHookAsked = 0;
 
 extern "C" void AskForProbe(int) { probeAsked = 1; }
+extern "C" void AskForPadHook(int) { padHookAsked = 1; }
 
 // How long after a switch between window and full screen the pointer's
 // reports may still be measured from the window's old place.
@@ -52,6 +55,21 @@ SDL_Rect UsableDesktop() {
   return usable;
 }
 
+// Alt, Ctrl and the system key go with the shortcuts of the window and
+// the desktop (Alt+Enter, Alt+F4, ...): alone they are no input to the game.
+bool IsModifier(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE: return true;
+    default: return false;
+  }
+}
+
 int KeyCode(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_ESCAPE: return kKeyEsc;
@@ -70,7 +88,11 @@ int KeyCode(SDL_Keycode sym) {
     case SDLK_PAGEDOWN: return kKeyPageDown;
     case SDLK_HOME: return kKeyHome;
     case SDLK_END: return kKeyEnd;
-    default: return 0;
+    case SDLK_LEFT: return kKeyLeft;
+    case SDLK_RIGHT: return kKeyRight;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return kKeyEnter;
+    default: return kKeyOther;
   }
 }
 
@@ -82,6 +104,22 @@ int ButtonCode(uint8_t button) {
     default: return 0;
   }
 }
+
+// The game numbers the pad's buttons and axes as SDL does; the buttons
+// past the D-pad (paddles, touchpad, ...) mean nothing to it.
+static_assert(kPadA == SDL_CONTROLLER_BUTTON_A && kPadB == SDL_CONTROLLER_BUTTON_B &&
+              kPadX == SDL_CONTROLLER_BUTTON_X && kPadY == SDL_CONTROLLER_BUTTON_Y &&
+              kPadBack == SDL_CONTROLLER_BUTTON_BACK && kPadGuide == SDL_CONTROLLER_BUTTON_GUIDE &&
+              kPadStart == SDL_CONTROLLER_BUTTON_START && kPadLeftStick == SDL_CONTROLLER_BUTTON_LEFTSTICK &&
+              kPadRightStick == SDL_CONTROLLER_BUTTON_RIGHTSTICK &&
+              kPadLeftShoulder == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              kPadRightShoulder == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER && kPadUp == SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              kPadDown == SDL_CONTROLLER_BUTTON_DPAD_DOWN && kPadLeft == SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+              kPadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(kPadLeftX == SDL_CONTROLLER_AXIS_LEFTX && kPadLeftY == SDL_CONTROLLER_AXIS_LEFTY);
+
+bool GameKnowsPadButton(uint8_t button) { return button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT; }
+bool GameKnowsPadAxis(uint8_t axis) { return axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY; }
 
 // A pan in hundredths of a decibel turns the opposite channel down.
 uint8_t ChannelLevel(int32_t attenuation) {
@@ -122,6 +160,7 @@ SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display)
 
 SdlPlatform::~SdlPlatform() {
   music_.Stop();
+  for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   for (int i = 0; i < static_cast<int>(effects_.size()); ++i) {
     if (audioOpen_) Mix_HaltChannel(i);
     if (effects_[i]) Mix_FreeChunk(effects_[i]);
@@ -166,6 +205,7 @@ void SdlPlatform::OpenDisplay() {
                              kScreenHeight * scale, flags);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
   SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+  OpenPads();
   SetWindowIcon();
   ShowCursor(false);
   // With no graphics device at all the renderer could only be an emulated
@@ -190,6 +230,34 @@ void SdlPlatform::OpenDisplay() {
   // Frames are composed in memory: the window only scales the result, which
   // costs little even without a graphics card.
   screen_ = std::make_unique<SoftwareScreen>();
+}
+
+// Pads are a choice beside the mouse: without them the game plays on. SDL
+// reads SDL_GAMECONTROLLERCONFIG here, and announces the pads already
+// plugged in as if plugged in now.
+void SdlPlatform::OpenPads() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Warn(SdlFailure("game pads cannot be used"));
+}
+
+void SdlPlatform::AddPad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return Warn(SdlFailure("a game pad cannot be opened"));
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  // Opened before: SDL counted one more user of it.
+  if (!pads_.emplace(id, pad).second) return SDL_GameControllerClose(pad);
+  pending_.push_back({InputKind::PadAdded, 0, 0.0});
+}
+
+void SdlPlatform::RemovePad(SDL_JoystickID id) {
+  const auto found = pads_.find(id);
+  if (found == pads_.end()) return;
+  SDL_GameControllerClose(found->second);
+  pads_.erase(found);
+  pending_.push_back({InputKind::PadRemoved, 0, 0.0});
+}
+
+void SdlPlatform::PadInUse(bool inUse) {
+  ShowCursor(!inUse && windowed_ && !pointerOnPicture_);
 }
 
 void SdlPlatform::MakeShownTexture() {
@@ -306,7 +374,16 @@ void SdlPlatform::ProbeOnSignal(std::function<void()> probe) {
   std::signal(SIGUSR1, AskForProbe);
 }
 
+void SdlPlatform::PadHookOnSignal(std::function<void()> hook) {
+  padHook_ = std::move(hook);
+  std::signal(SIGUSR2, AskForPadHook);
+}
+
 void SdlPlatform::RunProbeIfAsked() {
+  if (padHookAsked && padHook_) {
+    padHookAsked = 0;
+    padHook_();
+  }
   if (!probeAsked || !probe_) return;
   probeAsked = 0;
   probe_();
@@ -388,9 +465,23 @@ void SdlPlatform::Translate(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (IsDisplaySwitch(e.key.keysym)) {
         if (!e.key.repeat) SwitchFullscreen();
-      } else if (const int code = KeyCode(e.key.keysym.sym)) {
-        pending_.push_back({InputKind::KeyDown, code, 0.0});
+      } else if (!IsModifier(e.key.keysym.sym)) {
+        pending_.push_back({e.key.repeat ? InputKind::KeyRepeat : InputKind::KeyDown, KeyCode(e.key.keysym.sym), 0.0});
       }
+      break;
+    case SDL_KEYUP:
+      if (!IsModifier(e.key.keysym.sym)) pending_.push_back({InputKind::KeyUp, KeyCode(e.key.keysym.sym), 0.0});
+      break;
+    case SDL_CONTROLLERDEVICEADDED: AddPad(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: RemovePad(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (GameKnowsPadButton(e.cbutton.button))
+        pending_.push_back(
+            {e.type == SDL_CONTROLLERBUTTONDOWN ? InputKind::PadDown : InputKind::PadUp, e.cbutton.button, 0.0});
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (GameKnowsPadAxis(e.caxis.axis)) pending_.push_back({InputKind::PadAxis, e.caxis.axis, double(e.caxis.value)});
       break;
     case SDL_MOUSEMOTION: TranslatePointer(e.motion); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;

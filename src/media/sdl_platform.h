@@ -9,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,7 @@ class SdlPlatform final : public Platform {
 
   bool WaitEvent(InputEvent& event, uint32_t deadline) override;
   bool PollEvent(InputEvent& event) override;
+  void PadInUse(bool inUse) override;
 
   void PlayEffect(int index, int32_t pan) override;
   void StopEffect(int index) override;
@@ -75,6 +77,8 @@ class SdlPlatform final : public Platform {
   // after the process received SIGUSR1. Without this call the signal keeps
   // its usual meaning.
   void ProbeOnSignal(std::function<void()> probe);
+  // The same with SIGUSR2, for the virtual pad of the tests.
+  void PadHookOnSignal(std::function<void()> hook);
 
  private:
   // Turns one SDL event into game events (a double click gives two); the
@@ -82,6 +86,9 @@ class SdlPlatform final : public Platform {
   void Translate(const SDL_Event& e);
   void TranslateWindowEvent(const SDL_WindowEvent& e);
   void TranslatePointer(const SDL_MouseMotionEvent& e);
+  void OpenPads();
+  void AddPad(int deviceIndex);
+  void RemovePad(SDL_JoystickID id);
   void SwitchFullscreen();
   void KeepPointerOnItsPixel();
   bool Settling();
@@ -116,6 +123,8 @@ class SdlPlatform final : public Platform {
   bool settling_ = false;  // after a switch, until settleUntil_
   uint32_t settleUntil_ = 0;
   std::function<void()> probe_;
+  std::function<void()> padHook_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;  // every pad plugged in
   bool videoStarted_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, 10> effects_{};

@@ -49,6 +49,7 @@ class RecordingPlatform final : public media::Platform {
 
   void PlayEffect(int index, int32_t pan) override { real_.PlayEffect(index, pan); }
   void StopEffect(int index) override { real_.StopEffect(index); }
+  void PadInUse(bool inUse) override { real_.PadInUse(inUse); }
   int SendMusic(std::string_view command, std::string* answer) override;
 
   media::FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;

@@ -66,6 +66,7 @@ class ReplayingPlatform final : public media::Platform {
 
   void PlayEffect(int index, int32_t pan) override { under_.PlayEffect(index, pan); }
   void StopEffect(int index) override { under_.StopEffect(index); }
+  void PadInUse(bool inUse) override { under_.PadInUse(inUse); }
   int SendMusic(std::string_view command, std::string* answer) override;
 
   media::FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;

@@ -38,10 +38,11 @@ run_sim() {
   "$build/yojishot-sim" --app-dir "$tmp/simapp"
 }
 
-# A virtual 1024x768 screen as $DISPLAY (the server picks a free display
-# number itself and writes it to fd 3), with a window manager running on it.
+# A virtual screen of WxH pixels (1024x768 if not given) as $DISPLAY (the
+# server picks a free display number itself and writes it to fd 3), with a
+# window manager running on it.
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   pids+=("$!")
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
   [ -s "$tmp/display" ] || fail "Xvfb did not start"

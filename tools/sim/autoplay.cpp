@@ -1,5 +1,6 @@
 #include "autoplay.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "game/letters.h"
 #include "game/round.h"
 #include "game/text.h"
+#include "input/held.h"
 
 namespace sim {
 
@@ -206,6 +208,141 @@ std::vector<InputEvent> AutoplayStep(const Game& g) {
     if (safe) events.push_back(Move(*safe));
   }
   return events;
+}
+
+namespace {
+
+// What the keys or the pad's buttons stand in for.
+struct Buttons {
+  InputKind down, up;
+  int left, right, fire, drop, yes, no, start;
+  bool game::HeldControls::*heldLeft;
+  bool game::HeldControls::*heldRight;
+};
+
+constexpr Buttons kKeys{InputKind::KeyDown,
+                        InputKind::KeyUp,
+                        media::kKeyLeft,
+                        media::kKeyRight,
+                        media::kKeyUp,
+                        media::kKeyDown,
+                        media::kKeyY,
+                        media::kKeyN,
+                        media::kKeyEnter,
+                        &game::HeldControls::keyLeft,
+                        &game::HeldControls::keyRight};
+constexpr Buttons kPadButtons{InputKind::PadDown,
+                              InputKind::PadUp,
+                              media::kPadLeft,
+                              media::kPadRight,
+                              media::kPadA,
+                              media::kPadB,
+                              media::kPadA,
+                              media::kPadB,
+                              media::kPadA,
+                              &game::HeldControls::padLeft,
+                              &game::HeldControls::padRight};
+
+// What the mouse player asks for in this frame.
+struct Wish {
+  std::optional<int> moveTo;
+  bool fire = false, drop = false;
+  std::vector<int> keys;
+  bool doubleClick = false;
+};
+
+Wish WishOf(const std::vector<InputEvent>& events) {
+  Wish wish;
+  for (const InputEvent& e : events) {
+    if (e.kind == InputKind::MouseMove) wish.moveTo = static_cast<int>(e.x);
+    if (e.kind == InputKind::MouseDown) (e.code == media::kButtonLeft ? wish.fire : wish.drop) = true;
+    if (e.kind == InputKind::KeyDown) wish.keys.push_back(e.code);
+    if (e.kind == InputKind::DblClick) wish.doubleClick = true;
+  }
+  return wish;
+}
+
+class Presser {
+ public:
+  Presser(const Game& g, const Buttons& b) : held_(g.Held), b_(b) {}
+
+  void Press(int code) {
+    Down(code);
+    Up(code);
+  }
+  void Down(int code) {
+    events.push_back({b_.down, code, 0.0});
+    Hold(code, true);
+  }
+  void Up(int code) {
+    events.push_back({b_.up, code, 0.0});
+    Hold(code, false);
+  }
+  bool Holding(int code) const { return held_.*(code == b_.left ? b_.heldLeft : b_.heldRight); }
+  void Release() {
+    for (int code : {b_.left, b_.right})
+      if (Holding(code)) Up(code);
+  }
+  // Towards `x` without passing it: a step longer than the way left starts
+  // the slow steps again.
+  void DriveTo(int from, int x) {
+    const int way = x - from;
+    if (std::abs(way) <= 1) return Release();
+    const int toward = way > 0 ? b_.right : b_.left, away = way > 0 ? b_.left : b_.right;
+    if (Holding(away)) Up(away);
+    if (!Holding(toward)) Down(toward);
+    if (std::abs(input::HeldStep(held_)) <= std::abs(way)) return;
+    Up(toward);
+    if (std::abs(way) >= 2) Down(toward);
+  }
+
+  std::vector<InputEvent> events;
+
+ private:
+  void Hold(int code, bool down) {
+    if (b_.down == InputKind::KeyDown)
+      input::HoldKey(held_, code, down);
+    else
+      input::HoldPadButton(held_, code, down);
+  }
+
+  game::HeldControls held_;  // as the events so far leave it
+  const Buttons& b_;
+};
+
+// Fires from where the cannon stands once that shot meets what the mouse's
+// shot from `aim` would meet: the same letter, or a hazard near enough.
+bool ShotFromHereWillDo(const Game& g, int aim) {
+  const int target = FirstLetterHit(g, aim);
+  if (target >= 0) return FirstLetterHit(g, g.Cannon.X) == target;
+  return std::abs(g.Cannon.X - aim) <= 8;
+}
+
+std::vector<InputEvent> WithButtons(const Game& g, const Buttons& b) {
+  const Wish wish = WishOf(AutoplayStep(g));
+  Presser presser(g, b);
+  for (int key : wish.keys) presser.Press(key == media::kKeyY ? b.yes : key == media::kKeyN ? b.no : key);
+  if (wish.doubleClick) presser.Press(b.start);
+  if (wish.drop) presser.Press(b.drop);
+  if (wish.fire && wish.moveTo && ShotFromHereWillDo(g, *wish.moveTo)) {
+    presser.Release();
+    presser.Press(b.fire);
+  } else if (wish.moveTo) {
+    presser.DriveTo(g.Cannon.X, *wish.moveTo);
+  } else {
+    presser.Release();
+  }
+  return presser.events;
+}
+
+}  // namespace
+
+std::vector<InputEvent> AutoplayStep(const Game& g, Controls controls) {
+  switch (controls) {
+    case Controls::Keyboard: return WithButtons(g, kKeys);
+    case Controls::Pad: return WithButtons(g, kPadButtons);
+    default: return AutoplayStep(g);
+  }
 }
 
 }  // namespace sim

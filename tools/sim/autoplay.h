@@ -14,4 +14,11 @@ namespace sim {
 
 std::vector<media::InputEvent> AutoplayStep(const game::Game& g);
 
+// The same player with the keyboard alone or with a pad's buttons: it
+// drives the cannon with held keys or the D-pad towards where the mouse
+// would put it, and fires once a shot from where it stands hits what the
+// mouse's shot would.
+enum class Controls : uint8_t { Mouse, Keyboard, Pad };
+std::vector<media::InputEvent> AutoplayStep(const game::Game& g, Controls controls);
+
 }  // namespace sim

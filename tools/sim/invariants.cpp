@@ -108,12 +108,25 @@ void CheckReview(const Game& g, Report& r) {
   }
 }
 
+// What the keys and pads hold: the speed-up counts only while a direction
+// is held, and pads are never fewer than none.
+void CheckControls(const Game& g, Report& r) {
+  const game::HeldControls& held = g.Held;
+  const bool directionHeld = held.keyLeft || held.keyRight || held.padLeft || held.padRight;
+  r.Expect(held.frames >= 0 && held.frames <= 20, "the held frames are outside 0..20");
+  r.Expect(directionHeld || held.frames == 0, "the held frames count on with no direction held");
+  r.Expect(g.PadsConnected >= 0, "fewer than no pads");
+  const int device = static_cast<int>(g.LastDevice);
+  r.Expect(device >= 0 && device <= 2, "the last device is none of mouse, keyboard and pad");
+}
+
 }  // namespace
 
 std::vector<std::string> CheckInvariants(const Game& g) {
   Report r;
   CheckFlags(g, r);
   CheckReview(g, r);
+  CheckControls(g, r);
   // Before the first game the play variables hold their start values.
   if (g.TitleShown == 0) {
     CheckLetters(g, r);

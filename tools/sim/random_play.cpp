@@ -28,6 +28,30 @@ struct Dice {
   int Below(int n) { return static_cast<int>(rng.Next() * n); }
 };
 
+// The keys that play without a mouse, held and let go.
+constexpr int kPlayKeys[] = {media::kKeyLeft, media::kKeyRight, media::kKeyUp, media::kKeyDown, media::kKeyEnter};
+
+// Keys held down and repeated, and let go; keys let go that were never down.
+void RandomKeys(Dice& dice, std::vector<InputEvent>& events) {
+  const int key = kPlayKeys[dice.Below(std::size(kPlayKeys))];
+  if (dice.Chance(0.03)) events.push_back({InputKind::KeyDown, key, 0.0});
+  if (dice.Chance(0.02)) events.push_back({InputKind::KeyRepeat, key, 0.0});
+  if (dice.Chance(0.04)) events.push_back({InputKind::KeyUp, key, 0.0});
+}
+
+// Pads plugged in and out (also one too many out), any button down and up,
+// codes no pad has, the stick anywhere and past its ends.
+void RandomPad(Dice& dice, std::vector<InputEvent>& events) {
+  if (dice.Chance(0.002)) events.push_back({InputKind::PadAdded, 0, 0.0});
+  if (dice.Chance(0.001)) events.push_back({InputKind::PadRemoved, 0, 0.0});
+  const int button = dice.Chance(0.02) ? dice.Below(40) - 5 : dice.Below(media::kPadRight + 1);
+  // Back is Esc: rare, as Esc is, so runs get somewhere.
+  if (dice.Chance(0.04) && (button != media::kPadBack || dice.Chance(0.1)))
+    events.push_back({InputKind::PadDown, button, 0.0});
+  if (dice.Chance(0.05)) events.push_back({InputKind::PadUp, button, 0.0});
+  if (dice.Chance(0.03)) events.push_back({InputKind::PadAxis, dice.Below(3), dice.rng.Next() * 80000.0 - 40000.0});
+}
+
 // One frame's worth of random input.
 std::vector<InputEvent> RandomInput(Dice& dice) {
   std::vector<InputEvent> events;
@@ -45,6 +69,9 @@ std::vector<InputEvent> RandomInput(Dice& dice) {
   if (dice.Chance(0.003)) events.push_back({InputKind::KeyDown, dice.Below(256), 0.0});
   if (dice.Chance(0.02)) events.push_back({InputKind::KeyDown, kReviewKeys[dice.Below(std::size(kReviewKeys))], 0.0});
   if (dice.Chance(0.02)) events.push_back({InputKind::Wheel, dice.Below(11) - 5, 0.0});
+  RandomKeys(dice, events);
+  RandomPad(dice, events);
+  if (dice.Chance(0.002)) events.push_back({InputKind::FocusLost, 0, 0.0});
   return events;
 }
 

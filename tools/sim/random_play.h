@@ -1,5 +1,6 @@
 // Long random play: the game driven by random input of every kind (moves,
-// clicks of all buttons, every key, double clicks, pauses, slow frames),
+// clicks of all buttons, every key held and let go, game pads plugged in and
+// out with their buttons and stick, double clicks, pauses, slow frames),
 // mixed with bursts of the built-in player to reach deep into a game, over
 // as many program runs as it takes. The invariants are checked after every
 // frame.

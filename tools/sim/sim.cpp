@@ -77,7 +77,7 @@ class Session {
   media::HeadlessPlatform& Platform() { return platform_; }
   void Start();
   void Frame();
-  void Autoplay();
+  void Autoplay(Controls controls = Controls::Mouse);
 
  private:
   void Input(const media::InputEvent& event);
@@ -92,6 +92,9 @@ class Session {
   void ClickCommand(Line& line);
   void DoubleClick(Line& line);
   void KeyCommand(Line& line);
+  void KeyDownCommand(Line& line);
+  void KeyUpCommand(Line& line);
+  void PadCommand(Line& line);
   void WheelCommand(Line& line);
   void Set(Line& line);
   void Dump(Line& line);
@@ -157,7 +160,8 @@ int KeyByName(const std::string& name) {
       {"C", media::kKeyC},     {"Shift", media::kKeyShift}, {"Z", media::kKeyZ},
       {"R", media::kKeyR},     {"Tab", media::kKeyTab},     {"Up", media::kKeyUp},   {"Down", media::kKeyDown},
       {"PageUp", media::kKeyPageUp}, {"PageDown", media::kKeyPageDown}, {"Home", media::kKeyHome},
-      {"End", media::kKeyEnd},
+      {"End", media::kKeyEnd},  {"Left", media::kKeyLeft}, {"Right", media::kKeyRight},
+      {"Enter", media::kKeyEnter},
   };
   for (const auto& [keyName, code] : kKeys)
     if (name == keyName) return code;
@@ -168,6 +172,36 @@ int KeyByName(const std::string& name) {
   } catch (...) {
   }
   throw BadLine{"unknown key \"" + name + "\""};
+}
+
+// SDL's game-controller names.
+int PadButtonByName(const std::string& name) {
+  static const std::pair<const char*, int> kButtons[] = {
+      {"a", media::kPadA},
+      {"b", media::kPadB},
+      {"x", media::kPadX},
+      {"y", media::kPadY},
+      {"back", media::kPadBack},
+      {"guide", media::kPadGuide},
+      {"start", media::kPadStart},
+      {"leftstick", media::kPadLeftStick},
+      {"rightstick", media::kPadRightStick},
+      {"leftshoulder", media::kPadLeftShoulder},
+      {"rightshoulder", media::kPadRightShoulder},
+      {"dpup", media::kPadUp},
+      {"dpdown", media::kPadDown},
+      {"dpleft", media::kPadLeft},
+      {"dpright", media::kPadRight},
+  };
+  for (const auto& [buttonName, code] : kButtons)
+    if (name == buttonName) return code;
+  throw BadLine{"unknown pad button \"" + name + "\""};
+}
+
+int PadAxisByName(const std::string& name) {
+  if (name == "leftx") return media::kPadLeftX;
+  if (name == "lefty") return media::kPadLeftY;
+  throw BadLine{"unknown pad axis \"" + name + "\" (leftx or lefty)"};
 }
 
 int ButtonByName(const std::string& name) {
@@ -202,9 +236,9 @@ void Session::Input(const media::InputEvent& event) {
   if (!platform_.Ended()) input::DispatchEvent(game_, platform_, event);
 }
 
-void Session::Autoplay() {
+void Session::Autoplay(Controls controls) {
   if (!started_) throw BadLine{"start the game first"};
-  input::DispatchAll(game_, platform_, AutoplayStep(game_));
+  input::DispatchAll(game_, platform_, AutoplayStep(game_, controls));
   Frame();
 }
 
@@ -269,10 +303,48 @@ void Session::DoubleClick(Line& line) {
   Input({media::InputKind::DblClick, 0, 0.0});
 }
 
+// A key pressed and let go at once; keydown and keyup hold it over frames.
 void Session::KeyCommand(Line& line) {
   const int code = KeyByName(Word(line.args, "key"));
   NoMore(line.args);
   Input({media::InputKind::KeyDown, code, 0.0});
+  Input({media::InputKind::KeyUp, code, 0.0});
+}
+
+void Session::KeyDownCommand(Line& line) {
+  const int code = KeyByName(Word(line.args, "key"));
+  NoMore(line.args);
+  Input({media::InputKind::KeyDown, code, 0.0});
+}
+
+void Session::KeyUpCommand(Line& line) {
+  const int code = KeyByName(Word(line.args, "key"));
+  NoMore(line.args);
+  Input({media::InputKind::KeyUp, code, 0.0});
+}
+
+// pad add | remove | down BUTTON | up BUTTON | press BUTTON | axis AXIS VALUE
+void Session::PadCommand(Line& line) {
+  using media::InputKind;
+  const std::string what = Word(line.args, "\"add\", \"remove\", \"down\", \"up\", \"press\" or \"axis\"");
+  if (what == "add" || what == "remove") {
+    NoMore(line.args);
+    return Input({what == "add" ? InputKind::PadAdded : InputKind::PadRemoved, 0, 0.0});
+  }
+  if (what == "axis") {
+    const int axis = PadAxisByName(Word(line.args, "pad axis"));
+    const long value = Number(line.args, "axis value");
+    NoMore(line.args);
+    if (value < -32768 || value > 32767) throw BadLine{"bad axis value (-32768..32767)"};
+    return Input({InputKind::PadAxis, axis, static_cast<double>(value)});
+  }
+  if (what != "down" && what != "up" && what != "press")
+    throw BadLine{"pad takes \"add\", \"remove\", \"down\", \"up\", \"press\" or \"axis\""};
+  const int button = PadButtonByName(Word(line.args, "pad button"));
+  NoMore(line.args);
+  if (what != "up") Input({InputKind::PadDown, button, 0.0});
+  if (what == "press") Frame();
+  if (what != "down") Input({InputKind::PadUp, button, 0.0});
 }
 
 void Session::WheelCommand(Line& line) {
@@ -309,11 +381,23 @@ void Session::Draws(Line& line) {
   line.out << DrawsJson(platform_.LastFrame()).dump() << '\n';
 }
 
+// autoplay N [mouse | keys | pad]: the built-in player with the mouse, the
+// keyboard alone or a pad's buttons.
 void Session::AutoplayCommand(Line& line) {
   const long n = Number(line.args, "frame count");
+  Controls controls = Controls::Mouse;
+  if (!(line.args >> std::ws).eof()) {
+    const std::string with = Word(line.args, "controls");
+    if (with == "keys")
+      controls = Controls::Keyboard;
+    else if (with == "pad")
+      controls = Controls::Pad;
+    else if (with != "mouse")
+      throw BadLine{"autoplay plays with \"mouse\", \"keys\" or \"pad\""};
+  }
   NoMore(line.args);
   if (n < 0) throw BadLine{"bad frame count"};
-  for (long i = 0; i < n && !platform_.Ended(); ++i) Autoplay();
+  for (long i = 0; i < n && !platform_.Ended(); ++i) Autoplay(controls);
 }
 
 void Session::Screenshot(Line& line) {
@@ -373,6 +457,7 @@ void Session::Run(const std::string& command, Line& line) {
       {"seed", &Session::Seed},         {"start", &Session::StartCommand}, {"frame", &Session::FrameCommand},
       {"wait", &Session::Wait},         {"mouse", &Session::Mouse},        {"click", &Session::ClickCommand},
       {"dblclick", &Session::DoubleClick}, {"key", &Session::KeyCommand},  {"wheel", &Session::WheelCommand},
+      {"keydown", &Session::KeyDownCommand}, {"keyup", &Session::KeyUpCommand}, {"pad", &Session::PadCommand},
       {"set", &Session::Set},
       {"dump", &Session::Dump},         {"events", &Session::Events},      {"draws", &Session::Draws},
       {"autoplay", &Session::AutoplayCommand}, {"screenshot", &Session::Screenshot}, {"song", &Session::Song},

@@ -73,6 +73,9 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("ReviewShown", g.ReviewShown);
   f("ReviewScroll", g.ReviewScroll);
   f("ReviewMissedOnly", g.ReviewMissedOnly);
+  f("Held", g.Held);
+  f("LastDevice", g.LastDevice);
+  f("PadsConnected", g.PadsConnected);
   f("FrameStart", loop.FrameStart);
 }
 
@@ -93,6 +96,14 @@ ordered_json ToJson(const game::DrawHistory& h) {
                      {"answered", d.answered},
                      {"acrossGames", {{"drawn", d.acrossGames.drawn}, {"answered", d.acrossGames.answered}}}});
   return {{"state", kStates[static_cast<int>(h.state)]}, {"draws", draws}};
+}
+ordered_json ToJson(const game::HeldControls& h) {
+  return {{"keyLeft", h.keyLeft}, {"keyRight", h.keyRight}, {"padLeft", h.padLeft},
+          {"padRight", h.padRight}, {"stickX", h.stickX},     {"frames", h.frames}};
+}
+ordered_json ToJson(game::Device d) {
+  static constexpr const char* kNames[] = {"mouse", "keyboard", "pad"};
+  return kNames[static_cast<int>(d)];
 }
 template <typename T, size_t N>
 ordered_json ToJson(const std::array<T, N>& items) {
@@ -195,6 +206,8 @@ std::string SetIn(game::Actor& a, Path& path, Setter& s) {
   return "an Actor has the fields X, Y, DX, DY, Active and Caught";
 }
 std::string SetIn(game::DrawHistory&, Path&, Setter&) { return "the history is kept by the game alone"; }
+std::string SetIn(game::HeldControls&, Path&, Setter&) { return "what is held comes from the keys and pads alone"; }
+std::string SetIn(game::Device&, Path&, Setter&) { return "the device comes from the input alone"; }
 template <typename T, size_t N>
 std::string SetIn(std::array<T, N>& items, Path& path, Setter& s) {
   if (path.indices.empty()) return "needs an index";

@@ -1,0 +1,27 @@
+// The texts that tell which key to press, each beside the same text naming
+// the pad's buttons, which shows while the player plays with a pad.
+#pragma once
+
+#include "game/state.h"
+
+namespace frame {
+
+struct Prompt {
+  const char* keys;
+  const char* pad;
+};
+
+inline constexpr Prompt kResumeAnswers{"はい・・・Ｙキー，いいえ・・・Ｎキー", "はい・・Ａボタン，いいえ・・Ｂボタン"};
+inline constexpr Prompt kHintAnswers{"はい・・Ｙキー,いいえ・・Ｎキー", "はい・Ａボタン,いいえ・Ｂボタン"};
+inline constexpr Prompt kStartLine{"ダブルクリックするとゲームを開始します。", "Ａボタンを押すとゲームを開始します。"};
+inline constexpr Prompt kSaveAnswers{"はい・・Ｙキー,いいえ・・Ｎキー,キャンセル・・Ｃキー",
+                                     "はい・Ａボタン,いいえ・Ｘボタン,キャンセル・Ｂボタン"};
+inline constexpr Prompt kShiftLine{"Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"};
+inline constexpr Prompt kReviewKeys{"↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
+                                    "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"};
+
+inline const char* Say(const game::Game& g, const Prompt& prompt) {
+  return g.LastDevice == game::Device::Pad ? prompt.pad : prompt.keys;
+}
+
+}  // namespace frame

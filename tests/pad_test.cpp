@@ -1,0 +1,314 @@
+// Game pads: on every screen each button does what a key or a mouse button
+// does there, or nothing; the destructive choices lie only on their own
+// buttons; pads come and go; and while the pad is in use the texts name its
+// buttons and the pointer hides.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "frame/review.h"
+#include "game/flow.h"
+#include "input/dispatch.h"
+#include "test_support.h"
+
+namespace {
+
+using game::kClear;
+using game::kSet;
+using media::InputEvent;
+using media::InputKind;
+using testing_support::Changes;
+using testing_support::HeadlessGame;
+using namespace testing_support::screens;
+
+void Send(HeadlessGame& h, InputEvent e) { input::DispatchEvent(h.g, h.p, e); }
+void PadDown(HeadlessGame& h, int button) { Send(h, {InputKind::PadDown, button, 0.0}); }
+void PadPress(HeadlessGame& h, int button) {
+  PadDown(h, button);
+  Send(h, {InputKind::PadUp, button, 0.0});
+}
+void Key(HeadlessGame& h, int code) { Send(h, {InputKind::KeyDown, code, 0.0}); }
+
+// Everything a button may change: the game, what was played and written,
+// and whether the program ended. What the pad holds is its own.
+nlohmann::ordered_json Observe(const HeadlessGame& h) {
+  nlohmann::ordered_json all = testing_support::Snapshot(h);
+  all.erase("Held");
+  nlohmann::ordered_json music = nlohmann::ordered_json::array();
+  for (std::string command : h.p.music) {
+    const size_t at = command.find(h.dir.path);
+    if (at != std::string::npos) command.replace(at, h.dir.path.size(), "<app>/");
+    music.push_back(command);
+  }
+  all["music"] = music;
+  all["files"] = h.p.files;
+  all["ended"] = h.p.Ended();
+  all["status"] = h.p.ExitStatus();
+  return all;
+}
+
+// ---------------------------------------------------------------------------
+// Screens
+
+using Setup = std::function<void(HeadlessGame&)>;
+
+// The review, one item down its list.
+void ReviewScrolled(HeadlessGame& h) {
+  Review(h);
+  frame::ScrollReview(h.g, 1);
+  h.Frames(1);
+}
+
+// ---------------------------------------------------------------------------
+// The table: a column per button, a line per screen. A cell names the key,
+// the mouse button or the double click that the button stands for there.
+
+using Like = std::optional<InputEvent>;
+const Like _ = std::nullopt;
+Like K(int code) { return InputEvent{InputKind::KeyDown, code, 0.0}; }
+Like Click(int button) { return InputEvent{InputKind::MouseDown, button, 0.0}; }
+const Like kDoubleClick = InputEvent{InputKind::DblClick, 0, 0.0};
+
+constexpr int kButtons[] = {media::kPadA,    media::kPadB,     media::kPadX,
+                            media::kPadY,    media::kPadStart, media::kPadBack,
+                            media::kPadLeftShoulder, media::kPadRightShoulder,
+                            media::kPadUp,   media::kPadDown,  media::kPadGuide,
+                            media::kPadLeftStick};
+constexpr const char* kButtonNames[] = {"a", "b", "x", "y", "start", "back", "leftshoulder", "rightshoulder",
+                                        "dpup", "dpdown", "guide", "leftstick"};
+constexpr int kButtonCount = std::size(kButtons);
+
+struct ScreenRow {
+  const char* name;
+  Setup setup;
+  Like likes[kButtonCount];  // a, b, x, y, start, back, LB, RB, up, down, guide, left stick
+};
+
+std::vector<ScreenRow> Table() {
+  using namespace media;
+  const Like esc = K(kKeyEsc), music = K(kKeyZ), yes = K(kKeyY), no = K(kKeyN);
+  return {
+      {"title, hint question", Title, {yes, no, _, _, _, esc, music, _, _, _, _, _}},
+      {"title, hints chosen", TitleChosen, {kDoubleClick, _, _, _, kDoubleClick, esc, music, _, _, _, _, _}},
+      {"title, saved game", TitleSaved, {yes, no, _, _, _, esc, music, _, _, _, _, _}},
+      {"title, saved game declined", TitleSavedDeclined, {yes, no, _, _, _, esc, music, _, _, _, _, _}},
+      {"play, no word yet",
+       PlayNoWord,
+       {Click(kButtonLeft), Click(kButtonRight), _, _, K(kKeySpace), esc, music, _, _, _, _, _}},
+      {"play, words solved",
+       PlayWithWords,
+       {Click(kButtonLeft), Click(kButtonRight), _, _, K(kKeySpace), esc, music, _, _, _, _, _}},
+      {"paused",
+       PlayPaused,
+       {Click(kButtonLeft), Click(kButtonRight), _, _, K(kKeySpace), esc, music, _, _, _, _, _}},
+      {"save question", SaveQuestion, {yes, K(kKeyC), no, _, _, esc, music, _, _, _, _, _}},
+      {"dying", Dying, {Click(kButtonLeft), Click(kButtonRight), _, _, K(kKeySpace), esc, music, _, _, _, _, _}},
+      {"game over", GameOver, {K(kKeyShift), _, _, K(kKeyR), K(kKeyShift), esc, music, _, _, _, _, _}},
+      {"game over, after Shift", GameOverAsked, {yes, no, _, K(kKeyR), _, esc, music, _, _, _, _, _}},
+      {"game clear", GameClear, {K(kKeyShift), _, _, K(kKeyR), K(kKeyShift), esc, music, _, _, _, _, _}},
+      {"game clear, after Shift", GameClearAsked, {yes, no, _, K(kKeyR), _, esc, music, _, _, _, _, _}},
+      {"review",
+       ReviewScrolled,
+       {_, K(kKeyR), K(kKeyTab), K(kKeyR), _, esc, K(kKeyPageUp), K(kKeyPageDown), K(kKeyUp), K(kKeyDown), _, _}},
+  };
+}
+
+TEST(PadTable, EachButtonDoesWhatItsKeyOrMouseButtonDoesOnEachScreen) {
+  for (const ScreenRow& row : Table()) {
+    HeadlessGame start;
+    row.setup(start);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << row.name;
+    const nlohmann::ordered_json before = Observe(start);
+    for (int i = 0; i < kButtonCount; ++i) {
+      SCOPED_TRACE(std::string(row.name) + ", " + kButtonNames[i]);
+      HeadlessGame pad, other;
+      row.setup(pad);
+      row.setup(other);
+      PadDown(pad, kButtons[i]);
+      if (row.likes[i]) Send(other, *row.likes[i]);
+      const nlohmann::ordered_json got = Observe(pad);
+      EXPECT_EQ(Changes(Observe(other), got), "[]");
+      // Where the button stands for nothing, nothing changes.
+      if (!row.likes[i]) {
+        EXPECT_EQ(Changes(before, got), "[]");
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Choices that lose a game
+
+TEST(PadChoices, BackThenBReturnsToTheGameAndBackAgainThenAKeepsIt) {
+  HeadlessGame h;
+  PlayWithWords(h);
+  PadPress(h, media::kPadBack);
+  ASSERT_EQ(h.g.SavePrompt, kSet);
+  for (int button : {media::kPadBack, media::kPadStart, media::kPadY}) PadPress(h, button);
+  EXPECT_EQ(h.g.SavePrompt, kSet) << "only A, B and X answer the question";
+  PadPress(h, media::kPadB);
+  EXPECT_EQ(h.g.SavePrompt, kClear);
+  EXPECT_EQ(h.g.Paused, kClear);
+  EXPECT_FALSE(h.p.Ended());
+  EXPECT_TRUE(h.p.files.empty());
+  PadPress(h, media::kPadBack);
+  PadPress(h, media::kPadA);
+  EXPECT_TRUE(h.p.Ended());
+  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt"}));
+}
+
+TEST(PadChoices, OnlyXQuitsWithoutSaving) {
+  HeadlessGame h;
+  SaveQuestion(h);
+  PadPress(h, media::kPadX);
+  EXPECT_TRUE(h.p.Ended());
+  EXPECT_EQ(h.p.ExitStatus(), 0);
+  EXPECT_TRUE(h.p.files.empty());
+}
+
+TEST(PadChoices, BNeverEndsTheProgramOnAnyScreen) {
+  for (const ScreenRow& row : Table()) {
+    SCOPED_TRACE(row.name);
+    HeadlessGame h;
+    row.setup(h);
+    h.p.files.clear();
+    PadPress(h, media::kPadB);
+    EXPECT_FALSE(h.p.Ended());
+    EXPECT_TRUE(h.p.files.empty());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Pads plugged in and out
+
+void PadAdded(HeadlessGame& h) { Send(h, {InputKind::PadAdded, 0, 0.0}); }
+void PadRemoved(HeadlessGame& h) { Send(h, {InputKind::PadRemoved, 0, 0.0}); }
+
+struct UnplugCase {
+  const char* name;
+  Setup setup;
+  bool pauses;
+};
+
+TEST(PadUnplugged, PausesPlayAsLosingTheFocusDoesAndNothingElse) {
+  const UnplugCase cases[] = {{"play", PlayWithWords, true},  {"paused", PlayPaused, false},
+                              {"title", Title, false},        {"save question", SaveQuestion, false},
+                              {"game over", GameOver, false}, {"dying", Dying, false}};
+  for (const UnplugCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessGame h;
+    c.setup(h);
+    PadAdded(h);
+    nlohmann::ordered_json expected = Observe(h);
+    if (c.pauses) expected["Paused"] = kSet;
+    expected["PadsConnected"] = 0;
+    PadRemoved(h);
+    EXPECT_EQ(Changes(expected, Observe(h)), "[]");
+  }
+}
+
+TEST(PadUnplugged, LetsGoOfItsDirectionButNotOfTheKeys) {
+  HeadlessGame h;
+  PlayNoWord(h);
+  PadAdded(h);
+  PadDown(h, media::kPadLeft);
+  Send(h, {InputKind::PadAxis, media::kPadLeftX, 30000.0});
+  Send(h, {InputKind::KeyDown, media::kKeyRight, 0.0});
+  PadRemoved(h);
+  EXPECT_FALSE(h.g.Held.padLeft);
+  EXPECT_EQ(h.g.Held.stickX, 0);
+  EXPECT_TRUE(h.g.Held.keyRight);
+}
+
+TEST(PadUnplugged, PadsAreCountedAndNeverFewerThanNone) {
+  HeadlessGame h;
+  h.Start();
+  PadAdded(h);
+  PadAdded(h);
+  EXPECT_EQ(h.g.PadsConnected, 2);
+  for (int i = 0; i < 3; ++i) PadRemoved(h);
+  EXPECT_EQ(h.g.PadsConnected, 0);
+  PadAdded(h);
+  EXPECT_EQ(h.g.PadsConnected, 1);
+}
+
+// ---------------------------------------------------------------------------
+// The texts that name keys, and the pointer
+
+struct NamedText {
+  const char* screen;
+  Setup setup;
+  const char* keys;
+  const char* pad;
+};
+
+void Settled(HeadlessGame& h, Setup setup) {
+  setup(h);
+  h.Frames(100);  // the title pictures, the game-clear picture settle
+}
+
+TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeysBack) {
+  const NamedText cases[] = {
+      {"title, hint question", Title, "はい・・Ｙキー,いいえ・・Ｎキー", "はい・Ａボタン,いいえ・Ｂボタン"},
+      {"title, saved game", TitleSaved, "はい・・・Ｙキー，いいえ・・・Ｎキー",
+       "はい・・Ａボタン，いいえ・・Ｂボタン"},
+      {"title, saved game declined", TitleSavedDeclined, "はい・・Ｙキー,いいえ・・Ｎキー",
+       "はい・Ａボタン,いいえ・Ｂボタン"},
+      {"title, hints chosen", TitleChosen, "ダブルクリックするとゲームを開始します。",
+       "Ａボタンを押すとゲームを開始します。"},
+      {"save question", SaveQuestion, "はい・・Ｙキー,いいえ・・Ｎキー,キャンセル・・Ｃキー",
+       "はい・Ａボタン,いいえ・Ｘボタン,キャンセル・Ｂボタン"},
+      {"game over", GameOver, "Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"},
+      {"game over, after Shift", GameOverAsked, "はい・・Ｙキー,いいえ・・Ｎキー",
+       "はい・Ａボタン,いいえ・Ｂボタン"},
+      {"game clear", GameClear, "Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"},
+      {"game clear, after Shift", GameClearAsked, "はい・・Ｙキー,いいえ・・Ｎキー",
+       "はい・Ａボタン,いいえ・Ｂボタン"},
+      {"review", Review, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
+       "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"},
+  };
+  for (const NamedText& c : cases) {
+    SCOPED_TRACE(c.screen);
+    HeadlessGame h;
+    Settled(h, c.setup);
+    EXPECT_TRUE(h.DrewText(c.keys));
+    PadDown(h, media::kPadGuide);  // a button that means nothing
+    h.Frames(1);
+    EXPECT_TRUE(h.DrewText(c.pad));
+    EXPECT_FALSE(h.DrewText(c.keys));
+    Send(h, {InputKind::MouseMove, 0, 300.0});
+    h.Frames(1);
+    EXPECT_TRUE(h.DrewText(c.keys)) << "after a mouse move";
+    Send(h, {InputKind::PadAxis, media::kPadLeftY, -20000.0});
+    h.Frames(1);
+    EXPECT_TRUE(h.DrewText(c.pad)) << "after the stick";
+    Key(h, media::kKeyOther);
+    h.Frames(1);
+    EXPECT_TRUE(h.DrewText(c.keys)) << "after a key";
+  }
+}
+
+TEST(PadTexts, ThePointerHidesWhileThePadPlays) {
+  HeadlessGame h;
+  PlayNoWord(h);
+  PadAdded(h);
+  EXPECT_FALSE(h.p.pointerHiddenForPad) << "a pad plugged in is not yet played with";
+  Send(h, {InputKind::PadAxis, media::kPadLeftX, 7000.0});
+  EXPECT_FALSE(h.p.pointerHiddenForPad) << "a stick resting in its dead zone";
+  PadDown(h, media::kPadA);
+  EXPECT_TRUE(h.p.pointerHiddenForPad);
+  Send(h, {InputKind::PadUp, media::kPadA, 0.0});
+  Send(h, {InputKind::KeyUp, media::kKeyLeft, 0.0});
+  EXPECT_TRUE(h.p.pointerHiddenForPad) << "letting go is no new input";
+  Send(h, {InputKind::MouseMove, 0, 200.0});
+  EXPECT_FALSE(h.p.pointerHiddenForPad);
+  Send(h, {InputKind::PadAxis, media::kPadLeftX, -9000.0});
+  EXPECT_TRUE(h.p.pointerHiddenForPad);
+  EXPECT_EQ(h.g.LastDevice, game::Device::Pad);
+  PadRemoved(h);
+  EXPECT_FALSE(h.p.pointerHiddenForPad) << "the last pad is gone";
+  EXPECT_EQ(h.g.LastDevice, game::Device::Mouse);
+}
+
+}  // namespace
