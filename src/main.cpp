@@ -11,7 +11,7 @@
 #include "media/files.h"
 #include "media/game_folders.h"
 #include "media/sdl_platform.h"
-#include "vars.h"
+#include "frame/vars.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
   const char* file = std::getenv("YOJISHOT_STATE_FILE");
   if (!file || !*file) return;
   platform.ProbeOnSignal([&platform, &game, path = std::string(file)] {
-    nlohmann::ordered_json state = sim::DumpVars(game, frame::Loop{}, {});
+    nlohmann::ordered_json state = frame::DumpVars(game, frame::Loop{}, {});
     const media::SdlPlatform::DisplayFacts facts = platform.Facts();
     state["Display"] = {{"fullscreen", facts.fullscreen},
                         {"width", facts.width},

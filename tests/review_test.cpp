@@ -14,7 +14,7 @@
 #include "input/keyboard.h"
 #include "media/draw.h"
 #include "test_support.h"
-#include "vars.h"
+#include "frame/vars.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ struct PlayedToGameOver {
 // Every variable of the game and the text style of the back buffer, as the
 // sim dumps them.
 nlohmann::ordered_json Snapshot(const HeadlessGame& h) {
-  nlohmann::ordered_json all = sim::DumpVars(h.g, h.loop, {});
+  nlohmann::ordered_json all = frame::DumpVars(h.g, h.loop, {});
   all.erase("FrameStart");
   all.erase("AppPath");  // every game has a folder of its own
   const media::DrawState& d = h.p.draw;

@@ -1,10 +1,10 @@
-#include "vars.h"
+#include "frame/vars.h"
 
 #include <charconv>
 #include <limits>
 #include <type_traits>
 
-namespace sim {
+namespace frame {
 
 namespace {
 
@@ -225,4 +225,4 @@ std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, co
   return error;
 }
 
-}  // namespace sim
+}  // namespace frame

@@ -9,7 +9,7 @@
 #include "frame/run_game.h"
 #include "game/state.h"
 
-namespace sim {
+namespace frame {
 
 // Every variable, or those named, as one JSON object keyed by name.
 nlohmann::ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::vector<std::string>& names);
@@ -18,4 +18,4 @@ nlohmann::ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, co
 // variable; returns an error message, empty on success.
 std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, const std::string& value);
 
-}  // namespace sim
+}  // namespace frame

@@ -15,7 +15,7 @@
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
 #include "media/software_screen.h"
-#include "vars.h"
+#include "frame/vars.h"
 
 namespace sim {
 
@@ -286,14 +286,14 @@ void Session::Set(Line& line) {
   const std::string name = Word(line.args, "variable name");
   std::string value;
   std::getline(line.args >> std::ws, value);
-  const std::string error = SetVar(game_, loop_, name, value);
+  const std::string error = frame::SetVar(game_, loop_, name, value);
   if (!error.empty()) throw BadLine{"set " + name + ": " + error};
 }
 
 void Session::Dump(Line& line) {
   std::vector<std::string> names;
   for (std::string name; line.args >> name;) names.push_back(name);
-  const ordered_json vars = DumpVars(game_, loop_, names);
+  const ordered_json vars = frame::DumpVars(game_, loop_, names);
   for (const std::string& name : names)
     if (!vars.contains(name)) throw BadLine{"dump: no variable \"" + name + "\""};
   line.out << vars.dump() << '\n';
