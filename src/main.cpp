@@ -11,6 +11,7 @@
 #include "media/files.h"
 #include "media/game_folders.h"
 #include "media/sdl_platform.h"
+#include "media/warn.h"
 #include "frame/vars.h"
 
 namespace {
@@ -31,7 +32,7 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
     const std::string bytes = state.dump() + "\n";
     const media::FileWrite file[] = {{path, bytes}};
     std::string error;
-    if (!media::ReplaceFiles(file, error)) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+    if (!media::ReplaceFiles(file, error)) media::Warn(error);
   });
 }
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   const std::optional<media::GameFolders> folders =
       media::FindGameFolders(media::RunningProgramFolder(), media::UserDirsOfThisProcess(), error);
   if (!folders) {
-    std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+    media::Warn(error);
     return 1;
   }
   auto platform = std::make_unique<media::SdlPlatform>(*folders, media::DisplayOptions{command.windowed, command.scale});

@@ -1,7 +1,6 @@
 #include "frame/run_game.h"
 
 #include <array>
-#include <cstdio>
 
 #include "frame/draw_frame.h"
 #include "game/effects.h"
@@ -10,6 +9,7 @@
 #include "input/dispatch.h"
 #include "media/draw.h"
 #include "media/music.h"
+#include "media/program_end.h"
 #include "save/save_grid.h"
 #include "save/study.h"
 
@@ -82,31 +82,15 @@ void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
   DrawFrame(g, p);
 }
 
-void QuitProgram(media::Platform& p) {
-  media::CloseMusic(p);
-  p.RestoreDisplay();
-  p.EndProgram(0);
-}
-
-void ErrorPath(media::Platform& p, const std::string& cause) {
-  try {
-    p.RestoreDisplay();
-  } catch (const std::exception&) {
-    // The display is already gone; the program ends all the same.
-  }
-  std::fprintf(stderr, "yojishot: %s\n", cause.c_str());
-  p.EndProgram(1);
-}
-
 int RunGame(game::Game& g, media::Platform& p) {
   Loop loop;
   try {
     StartUp(g, p, loop);
     while (g.Running == game::kSet && !p.Ended()) LoopPass(g, p, loop);
   } catch (const std::exception& e) {
-    ErrorPath(p, e.what());
+    media::ErrorPath(p, e.what());
   }
-  if (!p.Ended()) ErrorPath(p, "the main loop ended");
+  if (!p.Ended()) media::ErrorPath(p, "the main loop ended");
   return p.ExitStatus();
 }
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "media/files.h"
 #include "media/font_lookup.h"
 #include "media/software_screen.h"
+#include "media/warn.h"
 
 namespace media {
 
@@ -23,8 +23,6 @@ namespace {
 constexpr int kMixRate = 44100;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
-
-void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
 
 // Set by SIGUSR1 when a test asked for a probe (a signal handler can only
 // reach a flag of this kind).

@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "frame/run_game.h"
 #include "game/effects.h"
 #include "game/idiom_table.h"
 #include "game/idioms.h"
@@ -14,6 +13,7 @@
 #include "game/paths.h"
 #include "game/text.h"
 #include "media/draw.h"
+#include "media/warn.h"
 #include "save/cp932.h"
 
 namespace save {
@@ -23,6 +23,7 @@ namespace {
 using game::kClear;
 using game::kSet;
 using Grid = game::SaveGridCells;
+using media::Warn;
 
 constexpr int kLetterLines = game::kLetterCount + 1;
 
@@ -158,8 +159,6 @@ std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
     return "the unfinished row in kiroku.txt does not match the saved answer slot";
   return {};
 }
-
-void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
 
 std::string SizeProblem(size_t fileBytes) {
   const std::string valid = std::to_string(kSaveGridBytes);
@@ -410,20 +409,16 @@ bool WriteSaveGrid(game::Game& g, media::Platform& p) {
   return false;
 }
 
-void SaveAndQuit(game::Game& g, media::Platform& p) {
+SaveOutcome SaveGame(game::Game& g, media::Platform& p) {
   // A game cleared while the question was up has nothing left to continue,
   // and the file already holds its result (a record included).
-  if (g.ClearShown == kSet) return frame::QuitProgram(p);
-  // Otherwise the question stays up when saving fails, and says so.
-  if (g.RecordUnreadable) {
-    g.SaveFailed = true;  // start-up has told why on standard error
-    return;
-  }
+  if (g.ClearShown == kSet) return SaveOutcome::NothingToSave;
+  if (g.RecordUnreadable) return SaveOutcome::NotSaved;  // start-up has told why
   StoreSavedGame(g);
   std::string error;
-  if (WriteSavedGame(g, p, error)) return frame::QuitProgram(p);
+  if (WriteSavedGame(g, p, error)) return SaveOutcome::Saved;
   Warn(error + "; the game was not saved");
-  g.SaveFailed = true;
+  return SaveOutcome::NotSaved;
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {

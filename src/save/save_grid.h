@@ -48,10 +48,16 @@ void ReadSaveGrid(game::Game& g, media::Platform& p);
 // The grid alone (a game clear); false when it was not written.
 bool WriteSaveGrid(game::Game& g, media::Platform& p);
 
-// Y on the save question: both files or neither, then the end of the
-// program. When they cannot be written the program stays on the question,
-// which then says so.
-void SaveAndQuit(game::Game& g, media::Platform& p);
+// What Y on the save question did with the files.
+enum class SaveOutcome : uint8_t {
+  Saved,          // both files hold the game
+  NotSaved,       // the files from before stay whole; standard error told why
+  NothingToSave,  // the game was cleared under the question, and the files hold its end
+};
+
+// Y on the save question: both files or neither. Ending the program is the
+// caller's.
+SaveOutcome SaveGame(game::Game& g, media::Platform& p);
 
 // Y on the title: the saved game comes back and play goes on.
 void ResumeGame(game::Game& g, media::Platform& p);

@@ -12,8 +12,7 @@ namespace save {
 namespace {
 
 using game::HistoryState;
-
-void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
+using media::Warn;
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;

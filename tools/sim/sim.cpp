@@ -12,6 +12,7 @@
 
 #include "autoplay.h"
 #include "frame/run_game.h"
+#include "media/program_end.h"
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
 #include "media/software_screen.h"
@@ -183,7 +184,7 @@ void Session::Start() {
   try {
     frame::StartUp(game_, platform_, loop_);
   } catch (const std::exception& e) {
-    frame::ErrorPath(platform_, e.what());
+    media::ErrorPath(platform_, e.what());
   }
 }
 
@@ -193,7 +194,7 @@ void Session::Frame() {
   try {
     frame::LoopPass(game_, platform_, loop_);
   } catch (const std::exception& e) {
-    frame::ErrorPath(platform_, e.what());
+    media::ErrorPath(platform_, e.what());
   }
 }
 
