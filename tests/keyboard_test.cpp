@@ -45,7 +45,7 @@ void TitleSavedDeclined(HeadlessGame& h) {
 // A damaged file's negative cell as the handlers would see it unvalidated.
 void TitleNegativeCell(HeadlessGame& h) {
   Title(h);
-  h.g.SaveGrid[0][0] = -1;
+  h.g.SaveGrid[save::kScoreRow][save::kScoresColumn] = -1;
 }
 void GameOverAsked(HeadlessGame& h) {
   GameOver(h);

@@ -134,7 +134,7 @@ TEST(SaveHostileFiles, OneLineOnStandardErrorAndNothingThePlayerHadIsWrittenOver
       EXPECT_EQ(told, "");
     }
     EXPECT_EQ(h.g.HighScore, c.bestScore);
-    EXPECT_EQ(h.g.SaveGrid[0][0] > 0, c.offered);
+    EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn] > 0, c.offered);
     const std::set<std::string> left = Names(Data(h));
     EXPECT_FALSE(left.count("record2.dat.new") || left.count("kiroku.txt.new")) << "temporary files are removed";
     EXPECT_TRUE(left.count("record2.dat.Ab12Cd")) << "a name the game does not make is left alone";
@@ -149,7 +149,7 @@ TEST(SaveHostileFiles, OneLineOnStandardErrorAndNothingThePlayerHadIsWrittenOver
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the player is told once";
     EXPECT_EQ(!h.p.files.empty(), c.recordWritable);
     if (c.recordWritable) {
-      EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), 1, 0), c.bestScore);
+      EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kHighScoreRow, save::kScoresColumn), c.bestScore);
     }
   }
 }
@@ -190,7 +190,7 @@ TEST_F(UnreadableRecord, AGameClearDoesNotWriteOverIt) {
   fs::copy(Data(h), Data(next));
   next.Start();
   EXPECT_EQ(next.g.HighScore, 20000);
-  EXPECT_GT(next.g.SaveGrid[0][0], 0) << "and the saved game is still there";
+  EXPECT_GT(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0) << "and the saved game is still there";
 }
 
 TEST_F(UnreadableRecord, YesOnTheSaveQuestionSaysItCouldNotSaveAndWritesNothing) {
@@ -240,7 +240,7 @@ TEST(SaveBestScore, AClearWithoutARecordKeepsTheBestScoreThePlayerSaw) {
     h.StartPlaying();
     h.g.Score = 2500;
     game::ClearGame(h.g, h.p);
-    EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), 1, 0), 10000);
+    EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kHighScoreRow, save::kScoresColumn), 10000);
 
     HeadlessGame next;
     fs::copy(Data(h), Data(next));
@@ -282,7 +282,7 @@ TEST_F(SaveFails, AFailedSecondFileLeavesTheOldPairAndSaysSo) {
   HeadlessGame next;
   fs::copy(Data(h), Data(next));
   next.Start();
-  EXPECT_EQ(next.g.SaveGrid[0][0], 650) << "the old saved game is still offered";
+  EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 650) << "the old saved game is still offered";
 }
 
 TEST_F(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
@@ -309,7 +309,7 @@ TEST_F(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
   h.p.failWrites = false;
   PressY();
   EXPECT_TRUE(h.p.Ended());
-  EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), 0, 0), 700);
+  EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kScoreRow, save::kScoresColumn), 700);
 }
 
 // The sim can fail the second file of a save alone, as a nearly full disk

@@ -58,7 +58,7 @@ TEST(StartUp, WithoutASaveFileTheBestScoreIs10000AndNothingIsSaved) {
   HeadlessGame h;
   h.Start();
   EXPECT_EQ(h.g.HighScore, 10000);
-  EXPECT_EQ(h.g.SaveGrid[0][0], 0);
+  EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
   for (int16_t idiom : h.g.AnswerIdiom) ASSERT_EQ(idiom, 0);
   EXPECT_EQ(h.g.WordCount, 0);
   EXPECT_TRUE(h.p.files.empty()) << "start-up writes nothing";

@@ -54,8 +54,8 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int16_t SavedCell(const std::string& bytes, int row, int field) {
-  const size_t at = 38 * row + 2 * field;
+int16_t SavedCell(const std::string& bytes, int row, save::GridColumn column) {
+  const size_t at = 2 * (game::kSaveFields * row + column);
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
 }
 

@@ -63,10 +63,10 @@ void ClearGame(Game& g, media::Platform& p) {
   g.ClearShown = kSet;
   g.ClearY = -200;
   g.ClearStep = 5;
-  g.SaveGrid[0][0] = 0;  // any saved game is discarded
+  g.SaveGrid[save::kScoreRow][save::kScoresColumn] = 0;  // any saved game is discarded
   if (g.Score > g.HighScore) {
     p.PlayEffect(kFanfare, kCentre);
-    g.SaveGrid[1][0] = save::NarrowScore(g.Score);
+    g.SaveGrid[save::kHighScoreRow][save::kScoresColumn] = save::NarrowScore(g.Score);
     g.BlinkTick = AsTick(p.Now());
     g.MusicOn = kSet;
     media::PlayMusic(p, true, g.AppPath + kRecordMusic);

@@ -40,6 +40,8 @@ inline constexpr int kCandidateCount = 3;
 inline constexpr int kAnswerRows = 204;
 inline constexpr int kSaveRows = 204;
 inline constexpr int kSaveFields = 19;
+// Energy never rises above this.
+inline constexpr int16_t kMaxLives = 20;
 
 using SaveGridCells = std::array<std::array<int16_t, kSaveFields>, kSaveRows>;
 

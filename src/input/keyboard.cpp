@@ -18,8 +18,8 @@ namespace {
 using game::kClear;
 using game::kSet;
 
-bool SavedGame(const game::Game& g) { return g.SaveGrid[0][0] > 0; }
-bool NoSavedGame(const game::Game& g) { return g.SaveGrid[0][0] == 0; }
+bool SavedGame(const game::Game& g) { return save::SavedScore(g.SaveGrid) > 0; }
+bool NoSavedGame(const game::Game& g) { return save::SavedScore(g.SaveGrid) == 0; }
 bool OnEndScreen(const game::Game& g) { return g.GameOverShown == kSet || g.ClearShown == kSet; }
 
 void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {

@@ -7,6 +7,7 @@
 
 #include "game/state.h"
 #include "media/platform.h"
+#include "save/grid_columns.h"
 
 namespace save {
 
