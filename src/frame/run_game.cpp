@@ -6,6 +6,7 @@
 #include "game/effects.h"
 #include "game/idioms.h"
 #include "game/paths.h"
+#include "media/data_files.h"
 #include "input/dispatch.h"
 #include "media/draw.h"
 #include "media/music.h"
@@ -38,7 +39,7 @@ void PlaceTitleLetters(game::Game& g) {
 
 void LoadEffects(const game::Game& g, media::Platform& p) {
   std::array<std::string, game::kEffectCount> files;
-  for (int i = 0; i < game::kEffectCount; ++i) files[i] = g.AppPath + game::kEffectFiles[i];
+  for (int i = 0; i < game::kEffectCount; ++i) files[i] = game::DataFile(g.AppPath, media::kEffectFiles[i]);
   p.LoadEffects(files);
 }
 
@@ -56,7 +57,7 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   save::ReadSaveGrid(g, p);
   save::RecoverStudy(g, p);
   g.MusicOn = game::kSet;
-  media::PlayMusic(p, true, g.AppPath + game::kGameMusic);
+  media::PlayMusic(p, true, game::DataFile(g.AppPath, media::kGameTuneFile));
   g.MusicTick = game::AsTick(p.Now());
   g.Running = game::kSet;
   loop.FrameStart = p.Now();

@@ -4,6 +4,7 @@
 #include "game/flow.h"
 #include "game/history.h"
 #include "game/paths.h"
+#include "media/data_files.h"
 #include "input/mouse.h"
 #include "media/draw.h"
 #include "media/music.h"
@@ -109,7 +110,7 @@ void SwitchMusic(game::Game& g, media::Platform& p) {
     g.MusicOn = kClear;
   } else {
     g.MusicOn = kSet;
-    media::PlayMusic(p, true, g.AppPath + game::kGameMusic);
+    media::PlayMusic(p, true, game::DataFile(g.AppPath, media::kGameTuneFile));
   }
 }
 
