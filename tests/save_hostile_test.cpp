@@ -154,9 +154,9 @@ TEST(SaveHostileFiles, OneLineOnStandardErrorAndNothingThePlayerHadIsWrittenOver
   }
 }
 
-// The case: the best score in the file is 20000, the file cannot be
-// read at start-up, and the player clears a game with 15000 and tries to
-// save another one.
+// A best score of 20000 in a file that cannot be read at start-up: the
+// player clears a game with 15000 and tries to save another one, and the
+// 20000 must survive both.
 struct UnreadableRecord : ::testing::Test {
   HeadlessGame h;
   std::string before;

@@ -1,5 +1,6 @@
-// The game's variables by their own names, for the sim's `dump` and `set`:
-// "Score", "Letters(3).X", "Answers(0)", "Drawn(5)", "SaveGrid(1,0)".
+// The game's variables by their own names, for the sim's `dump` and `set`
+// and the real game's state probe: "Score", "Letters(3).X", "Answers(0)",
+// "Drawn(5)", "SaveGrid(1,0)".
 #pragma once
 
 #include <nlohmann/json.hpp>

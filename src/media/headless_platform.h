@@ -1,7 +1,7 @@
 // The headless back end: a virtual clock, a seedable random source, and a
 // recorder of everything the game draws, plays, sends and writes. It shows
 // nothing and reads no picture or sound, but it can render the last frame
-// with SDL's software renderer for a screenshot.
+// in memory, as the real back end composes its frames, for a screenshot.
 #pragma once
 
 #include <deque>
@@ -83,11 +83,12 @@ class HeadlessPlatform final : public Platform {
   // What the last flipped frame drew, in drawing order.
   const std::vector<DrawOp>& LastFrame() const { return lastFrame_; }
 
-  // Renders the last frame with the software renderer into a 640x480 PNG;
-  // throws PlatformError when a picture or the font cannot be loaded.
+  // Renders the last frame into a 640x480 PNG; throws PlatformError when a
+  // picture or the font cannot be loaded.
   void Screenshot(const std::string& file);
-  // Renders the last frame with the software renderer (for the benchmark and
-  // the pixel checks of the tests): 640x480 XRGB8888, owned by the platform.
+  // Renders the last frame in memory as the real back end does (for the
+  // benchmark and the pixel checks of the tests): 640x480 XRGB8888, owned by
+  // the platform.
   SDL_Surface* RenderLastFrame();
 
   uint32_t clock = 0;

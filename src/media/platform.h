@@ -93,7 +93,8 @@ class Platform {
   // The folder of the saved game and the best score.
   virtual std::string SaveFolder() = 0;
 
-  // Drawing: only operations the common rules allowed reach these.
+  // Drawing: only operations media/draw.h let through reach these (a copy
+  // lies wholly inside its sprite and the screen).
   virtual void Copy(const CopyOp& op) = 0;
   virtual void Text(const TextOp& op) = 0;
   virtual void Box(const BoxOp& op) = 0;
