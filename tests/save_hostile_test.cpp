@@ -13,6 +13,7 @@
 
 #include "game/flow.h"
 #include "input/keyboard.h"
+#include "save/save_grid.h"
 #include "test_support.h"
 
 namespace {
@@ -252,45 +253,96 @@ TEST(SaveBestScore, AClearWithoutARecordKeepsTheBestScoreThePlayerSaw) {
 // ---------------------------------------------------------------------------
 // A save that fails
 
-struct SaveFails : ::testing::Test {
-  HeadlessGame h;
-  void SetUp() override {
-    PutSavedGame(h);
-    h.Start();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    h.g.Score = 700;  // so the new save differs from the old one
-    input::KeyDown(h.g, h.p, media::kKeyEsc);
-  }
-  std::string PressY() {
-    testing::internal::CaptureStderr();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    return testing::internal::GetCapturedStderr();
-  }
-};
-
-TEST_F(SaveFails, AFailedSecondFileLeavesTheOldPairAndSaysSo) {
-  h.p.failWritesAfter = 1;
-  const std::string told = PressY();
-  EXPECT_NE(told.find("No space left"), std::string::npos) << told;
-  EXPECT_NE(told.find("the game was not saved"), std::string::npos) << told;
-  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt"}));
-  EXPECT_EQ(ReadBytes(Data(h) + "record2.dat"), FixtureGrid());
-  EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
-  EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt"}));
-  EXPECT_FALSE(h.p.Ended());
-
-  HeadlessGame next;
-  fs::copy(Data(h), Data(next));
-  next.Start();
-  EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 650) << "the old saved game is still offered";
+// The saved game of the fixture continued, its score changed so that a new
+// save differs from the old one, and the save question up.
+void SaveQuestionUp(HeadlessGame& h) {
+  PutSavedGame(h);
+  h.Start();
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  h.g.Score = 700;
+  input::KeyDown(h.g, h.p, media::kKeyEsc);
 }
 
-TEST_F(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
+// Y on the save question; what it told on standard error.
+std::string PressY(HeadlessGame& h) {
+  testing::internal::CaptureStderr();
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  return testing::internal::GetCapturedStderr();
+}
+
+struct FailedSave {
+  const char* name;
+  std::function<void(media::HeadlessPlatform&)> fail;
+  const char* cause;  // in the line on standard error
+  std::vector<std::string> begun;  // the files whose writing began
+};
+
+const FailedSave kFailedSaves[] = {
+    {"a full disk", [](media::HeadlessPlatform& p) { p.failWrites = true; }, "No space left", {"data/record2.dat"}},
+    {"no room for the letters file", [](media::HeadlessPlatform& p) { p.failWritesAfter = 1; }, "No space left",
+     {"data/record2.dat", "data/kiroku.txt"}},
+};
+
+// However it fails, the files from before stay whole with nothing beside
+// them, the question stays up, and the next start offers the old game.
+TEST(SaveFails, TheOldPairStaysTheQuestionStaysAndStandardErrorSaysWhy) {
+  for (const FailedSave& c : kFailedSaves) {
+    SCOPED_TRACE(c.name);
+    HeadlessGame h;
+    SaveQuestionUp(h);
+    c.fail(h.p);
+    const std::string told = PressY(h);
+    EXPECT_EQ(Lines(told), 1) << told;
+    EXPECT_NE(told.find(c.cause), std::string::npos) << told;
+    EXPECT_NE(told.find("the game was not saved"), std::string::npos) << told;
+    EXPECT_EQ(h.p.files, c.begun);
+    EXPECT_EQ(ReadBytes(Data(h) + "record2.dat"), FixtureGrid());
+    EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
+    EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt"}));
+    EXPECT_FALSE(h.p.Ended());
+    EXPECT_EQ(h.g.SavePrompt, kSet);
+    EXPECT_EQ(h.g.Paused, kSet);
+
+    HeadlessGame next;
+    fs::copy(Data(h), Data(next));
+    next.Start();
+    EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 650) << "the old saved game is still offered";
+  }
+}
+
+// After a failed save each answer to the question does what it always does.
+TEST(SaveFails, TheQuestionStillTakesYesNoAndCancel) {
+  const struct {
+    int key;
+    bool ended;
+    int16_t savedScore;  // in record2.dat afterwards
+  } cases[] = {{media::kKeyY, true, 700}, {media::kKeyN, true, 650}, {media::kKeyC, false, 650}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    HeadlessGame h;
+    SaveQuestionUp(h);
+    h.p.failWrites = true;
+    PressY(h);
+    h.p.failWrites = false;
+    input::KeyDown(h.g, h.p, c.key);
+    EXPECT_EQ(h.p.Ended(), c.ended);
+    if (c.ended) {
+      EXPECT_EQ(h.p.ExitStatus(), 0);
+    } else {
+      EXPECT_EQ(h.g.SavePrompt, kClear) << "the question is gone";
+    }
+    EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kScoreRow, save::kScoresColumn), c.savedScore);
+  }
+}
+
+TEST(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
+  HeadlessGame h;
+  SaveQuestionUp(h);
   h.Frames(1);
   const size_t questionLines = h.Texts().size();
   EXPECT_FALSE(h.DrewText(kSaveFailedLine));
   h.p.failWrites = true;
-  PressY();
+  PressY(h);
   h.Frames(1);
   const std::vector<media::RecordedText> texts = h.Texts();
   ASSERT_EQ(texts.size(), questionLines + 1);
@@ -307,7 +359,7 @@ TEST_F(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
   EXPECT_FALSE(h.DrewText(kSaveFailedLine));
 
   h.p.failWrites = false;
-  PressY();
+  PressY(h);
   EXPECT_TRUE(h.p.Ended());
   EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kScoreRow, save::kScoresColumn), 700);
 }

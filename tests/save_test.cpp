@@ -1,6 +1,6 @@
 // The saved game and the best score: the layout of data/record2.dat and
-// data/kiroku.txt, saving on the way out and resuming at the next start,
-// damaged files, and writes that fail.
+// data/kiroku.txt, saving on the way out and resuming at the next start, and
+// damaged files (save_hostile_test.cpp has hostile files and failed saves).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -811,58 +811,6 @@ TEST(SaveDamaged, NoFileMeansBestScore10000AndNothingWrittenOnQuit) {
   EXPECT_TRUE(h.p.Ended());
   EXPECT_TRUE(h.p.files.empty());
   EXPECT_FALSE(fs::exists(h.dir.path + "data"));
-}
-
-// ---------------------------------------------------------------------------
-// Writes that fail
-
-struct SaveFailedWrite : ::testing::Test {
-  HeadlessGame h;
-  std::string errors;
-  void SetUp() override {
-    PutSavedGame(h, FixtureGrid(), FixtureLetters());
-    h.Start();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    h.g.Score = 700;  // so the new save differs from the old one
-    input::KeyDown(h.g, h.p, media::kKeyEsc);
-    h.p.failWrites = true;
-    testing::internal::CaptureStderr();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    errors = testing::internal::GetCapturedStderr();
-    h.p.failWrites = false;
-  }
-};
-
-TEST_F(SaveFailedWrite, StaysOnTheQuestionAndKeepsTheOldFiles) {
-  EXPECT_NE(errors.find("No space left"), std::string::npos) << errors;
-  EXPECT_FALSE(h.p.Ended());
-  EXPECT_EQ(h.g.SavePrompt, kSet);
-  EXPECT_EQ(h.g.Paused, kSet);
-  EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
-  EXPECT_EQ(ReadBytes(LettersPath(h)), FixtureLetters());
-  h.Frames(3);
-  EXPECT_TRUE(h.DrewText("ゲームを保存しますか？"));
-}
-
-TEST_F(SaveFailedWrite, RetryWithWritesWorkingSavesAndEnds) {
-  input::KeyDown(h.g, h.p, media::kKeyY);
-  EXPECT_TRUE(h.p.Ended());
-  EXPECT_EQ(h.p.ExitStatus(), 0);
-  EXPECT_EQ(SavedCell(ReadBytes(GridPath(h)), save::kScoreRow, save::kScoresColumn), 700);
-}
-
-TEST_F(SaveFailedWrite, NQuitsWithoutTouchingTheFiles) {
-  input::KeyDown(h.g, h.p, media::kKeyN);
-  EXPECT_TRUE(h.p.Ended());
-  EXPECT_EQ(h.p.ExitStatus(), 0);
-  EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
-}
-
-TEST_F(SaveFailedWrite, CGoesBackToPlay) {
-  input::KeyDown(h.g, h.p, media::kKeyC);
-  EXPECT_FALSE(h.p.Ended());
-  EXPECT_EQ(h.g.SavePrompt, kClear);
-  EXPECT_EQ(h.g.Paused, kClear);
 }
 
 // Every idiom of both passes solved: Esc in the one frame between the last
