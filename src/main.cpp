@@ -32,7 +32,7 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
     const std::string bytes = state.dump() + "\n";
     const media::FileWrite file[] = {{path, bytes}};
     std::string error;
-    if (!media::ReplaceFiles(file, error)) media::Warn(error);
+    if (media::ReplaceFiles(file, error) == media::WriteOutcome::NotWritten) media::Warn(error);
   });
 }
 

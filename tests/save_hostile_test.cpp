@@ -281,6 +281,8 @@ const FailedSave kFailedSaves[] = {
     {"a full disk", [](media::HeadlessPlatform& p) { p.failWrites = true; }, "No space left", {"data/record2.dat"}},
     {"no room for the letters file", [](media::HeadlessPlatform& p) { p.failWritesAfter = 1; }, "No space left",
      {"data/record2.dat", "data/kiroku.txt"}},
+    {"record2.dat cannot be put in place", [](media::HeadlessPlatform& p) { p.failRenamesAfter = 0; },
+     "Input/output error", {"data/record2.dat", "data/kiroku.txt"}},
 };
 
 // However it fails, the files from before stay whole with nothing beside
@@ -379,6 +381,93 @@ TEST(SaveSimWrites, FailAfterOneFailsTheLettersFileOfASave) {
   EXPECT_EQ(r.lines[0]["ended"], false);
   EXPECT_EQ(r.lines[1]["files"], nlohmann::json::array({"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
   EXPECT_EQ(r.lines[1]["ended"], true);
+  EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
+}
+
+// ---------------------------------------------------------------------------
+// A save cut short after its commit
+
+// Once record2.dat is in place the save has happened, whatever fails after
+// it: the program ends as after any save, and the next start finishes it.
+TEST(SaveCommitted, ASecondRenameThatFailsEndsAsSavedAndTheNextStartFinishesIt) {
+  HeadlessGame h;
+  SaveQuestionUp(h);
+  const std::string oldLetters = ReadBytes(Data(h) + "kiroku.txt");
+  h.p.failRenamesAfter = 1;
+  const std::string told = PressY(h);
+  EXPECT_EQ(Lines(told), 1) << told;
+  EXPECT_NE(told.find("Input/output error"), std::string::npos) << told;
+  EXPECT_NE(told.find("the next start finishes the save"), std::string::npos) << told;
+  EXPECT_TRUE(h.p.Ended());
+  EXPECT_EQ(h.p.ExitStatus(), 0);
+  EXPECT_FALSE(h.g.SaveFailed) << "the question does not say it could not save";
+  EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kScoreRow, save::kScoresColumn), 700);
+  EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), oldLetters);
+  EXPECT_TRUE(Names(Data(h)).count("kiroku.txt.new"));
+
+  HeadlessGame next;
+  fs::copy(Data(h), Data(next));
+  EXPECT_NE(StartCapturing(next).find("it is now complete"), std::string::npos);
+  EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 700) << "the game just saved is offered";
+  EXPECT_EQ(Names(Data(next)), (std::set<std::string>{"record2.dat", "kiroku.txt"})) << "nothing left over";
+  input::KeyDown(next.g, next.p, media::kKeyY);
+  EXPECT_EQ(next.g.TitleShown, kClear) << "and it continues";
+  EXPECT_EQ(next.g.Score, 700);
+}
+
+// A letters file still waiting for its save (the start could not finish
+// it) is put in place before a game clear writes record2.dat alone: it
+// never outlives its save, and the next start has nothing to tell.
+TEST(SaveCommitted, AGameClearFinishesTheSaveBeforeWritingTheRecordAlone) {
+  HeadlessGame h;
+  SaveQuestionUp(h);
+  input::KeyDown(h.g, h.p, media::kKeyC);
+  Put(Data(h) + "kiroku.txt.new", FixtureLetters());
+  Put(Data(h) + "kiroku.txt", "the letters of a game before\r\n");
+  testing::internal::CaptureStderr();
+  game::ClearGame(h.g, h.p);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
+  EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
+  EXPECT_EQ(save::SavedScore(save::DecodeSaveGrid(ReadBytes(Data(h) + "record2.dat"))), 0) << "the clear is written";
+
+  HeadlessGame next;
+  fs::copy(Data(h), Data(next));
+  EXPECT_EQ(StartCapturing(next), "");
+}
+
+// The same across three runs of the sim: a save whose second rename fails,
+// then the next run continues it and clears the game, and the run after
+// that finds nothing left over and nothing to tell.
+// The sim run in this process, and what the game told on standard error.
+std::pair<testing_support::SimResult, std::string> RunSimCapturing(const std::string& script, const std::string& app) {
+  testing::internal::CaptureStderr();
+  testing_support::SimResult result = testing_support::RunSim(script, app);
+  return {result, testing::internal::GetCapturedStderr()};
+}
+
+TEST(SaveCommitted, ASaveFinishedAtTheNextStartThenAGameClearLeavesNothingBehind) {
+  testing_support::TempDir app;
+  const std::string saveCutShort = "seed 3\nstart\nkey Y\ndblclick\nautoplay 1000\nkey Esc\n"
+                                   "writes fail-rename 1\nkey Y\nevents\n";
+  auto [r, told] = RunSimCapturing(saveCutShort, app.path);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0]["ended"], true);
+  EXPECT_EQ(r.lines[0]["status"], 0);
+  EXPECT_NE(told.find("the next start finishes the save"), std::string::npos) << told;
+
+  std::string clear = "start\nkey Y\nset CycleCount 2\nset DrawCount 102\n";
+  for (int i = 0; i < game::kLetterCount; ++i) clear += "set Letters(" + std::to_string(i) + ").Active 0\n";
+  std::tie(r, told) = RunSimCapturing(clear + "frame 1\ndump ClearShown\n", app.path);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_NE(told.find("it is now complete"), std::string::npos) << told;
+  EXPECT_EQ(r.lines.back()["ClearShown"], -1);
+
+  std::tie(r, told) = RunSimCapturing("start\ndump SaveGrid\n", app.path);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(told, "") << "no save was cut short";
+  EXPECT_EQ(r.lines[0]["SaveGrid"][save::kScoreRow][save::kScoresColumn], 0) << "the cleared game is not offered";
   EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
 }
 

@@ -76,7 +76,7 @@ class HeadlessPlatform final : public Platform {
   int SendMusic(std::string_view command, std::string* answer) override;
 
   FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;
-  bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
+  WriteOutcome WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 
@@ -103,12 +103,14 @@ class HeadlessPlatform final : public Platform {
 
   // Test controls: the song's length, whether music files open, whether
   // writes fail as on a full disk (all of them, or in every group write the
-  // files after the first `failWritesAfter`), whether reads fail as on a
-  // damaged disk, and a hook that sees every step on the disk.
+  // files after the first `failWritesAfter`), whether in every group write
+  // the renames after the first `failRenamesAfter` fail as on a damaged
+  // disk, whether reads fail so, and a hook that sees every step on the disk.
   uint32_t songLength = 0;
   bool musicFilesOpen = true;
   bool failWrites = false;
   int failWritesAfter = -1;
+  int failRenamesAfter = -1;
   bool failReads = false;
   FileStepHook fileStepHook;
   SimulatedSong song;

@@ -467,7 +467,7 @@ FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::str
   return ReadWholeFile(path, limit, bytes, error);
 }
 
-bool SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
+WriteOutcome SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
   return ReplaceFiles(files, error);
 }
 

@@ -55,7 +55,7 @@ class SdlPlatform final : public Platform {
   int SendMusic(std::string_view command, std::string* answer) override;
 
   FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;
-  bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
+  WriteOutcome WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 

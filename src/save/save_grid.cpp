@@ -193,12 +193,16 @@ bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, s
   return DecodeLettersFile(bytes, saved, reason);
 }
 
+media::FileRecovery RecoverPair(const game::Game& g, media::Platform& p, std::string& error) {
+  const std::string paths[] = {GridPath(g), LettersPath(g)};
+  return p.RecoverFiles(paths, error);
+}
+
 // A save that an earlier run could not end is finished or undone before
 // anything is read, so the two files always belong together.
 void RecoverSavedFiles(const game::Game& g, media::Platform& p) {
-  const std::string paths[] = {GridPath(g), LettersPath(g)};
   std::string error;
-  switch (p.RecoverFiles(paths, error)) {
+  switch (RecoverPair(g, p, error)) {
     case media::FileRecovery::NothingLeft: break;
     case media::FileRecovery::Finished: Warn("the last save was cut short after its record; it is now complete"); break;
     case media::FileRecovery::Undone: Warn("the last save was cut short; the files from before it are kept"); break;
@@ -230,10 +234,10 @@ void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
 }
 
 // Both files of a saved game, or neither.
-bool WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
+media::WriteOutcome WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
   const SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
   const std::string letters = EncodeLettersFile(saved, error);
-  if (letters.empty()) return false;
+  if (letters.empty()) return media::WriteOutcome::NotWritten;
   const std::string grid = EncodeSaveGrid(g.SaveGrid);
   const media::FileWrite files[] = {{GridPath(g), grid}, {LettersPath(g), letters}};
   return p.WriteFiles(files, error);
@@ -413,6 +417,10 @@ void ReadSaveGrid(game::Game& g, media::Platform& p) {
 bool WriteSaveGrid(game::Game& g, media::Platform& p) {
   if (g.RecordUnreadable) return false;
   std::string error;
+  if (RecoverPair(g, p, error) == media::FileRecovery::Failed) {
+    Warn(error + "; a save was cut short and cannot be finished, so record2.dat is left as that save wrote it");
+    return false;
+  }
   if (p.WriteFile(GridPath(g), EncodeSaveGrid(g.SaveGrid), error)) return true;
   Warn(error);
   return false;
@@ -425,7 +433,13 @@ SaveOutcome SaveGame(game::Game& g, media::Platform& p) {
   if (g.RecordUnreadable) return SaveOutcome::NotSaved;  // start-up has told why
   StoreSavedGame(g);
   std::string error;
-  if (WriteSavedGame(g, p, error)) return SaveOutcome::Saved;
+  switch (WriteSavedGame(g, p, error)) {
+    case media::WriteOutcome::Written: return SaveOutcome::Saved;
+    case media::WriteOutcome::FinishedAtNextStart:
+      Warn(error + "; the game is saved, and the next start finishes the save");
+      return SaveOutcome::SavedToFinishAtNextStart;
+    case media::WriteOutcome::NotWritten: break;
+  }
   Warn(error + "; the game was not saved");
   return SaveOutcome::NotSaved;
 }

@@ -46,14 +46,17 @@ std::string CheckSavedGame(const game::SaveGridCells& grid, size_t fileBytes, co
 // that is there but cannot be read is told once on standard error and is
 // not written in this run.
 void ReadSaveGrid(game::Game& g, media::Platform& p);
-// The grid alone (a game clear); false when it was not written.
+// The grid alone (a game clear), once a save cut short is finished, so that
+// its letters file never lands beside a grid it does not belong to; false
+// when it was not written.
 bool WriteSaveGrid(game::Game& g, media::Platform& p);
 
 // What Y on the save question did with the files.
 enum class SaveOutcome : uint8_t {
-  Saved,          // both files hold the game
-  NotSaved,       // the files from before stay whole; standard error told why
-  NothingToSave,  // the game was cleared under the question, and the files hold its end
+  Saved,                     // both files hold the game
+  SavedToFinishAtNextStart,  // record2.dat holds it; the next start puts kiroku.txt beside it
+  NotSaved,                  // the files from before stay whole; standard error told why
+  NothingToSave,             // the game was cleared under the question, and the files hold its end
 };
 
 // Y on the save question: both files or neither. Ending the program is the

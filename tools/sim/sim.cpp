@@ -336,27 +336,33 @@ void Session::Song(Line& line) {
   platform_.songLength = static_cast<uint32_t>(Number(number, "song length"));
 }
 
-// writes ok | fail | fail-after N | crash-after N | slow MS: files are
-// written; or every write fails as on a full disk; or in each save the files
-// after the first N fail; or the program stops dead, as if killed, after N
-// more steps on the disk; or every step on the disk takes MS ms longer.
+// writes ok | fail | fail-after N | fail-rename N | crash-after N | slow MS:
+// files are written; or every write fails as on a full disk; or in each
+// save the files after the first N fail so; or in each save the renames
+// after the first N fail as on a damaged disk (fail-rename 1: the first
+// file is in place, the second is not); or the program stops dead, as if
+// killed, after N more steps on the disk; or every step on the disk takes
+// MS ms longer.
 void Session::Writes(Line& line) {
-  const std::string what = Word(line.args, "\"ok\", \"fail\", \"fail-after\", \"crash-after\" or \"slow\"");
+  const char* kForms = "writes takes \"ok\", \"fail\", \"fail-after N\", \"fail-rename N\", \"crash-after N\" or \"slow MS\"";
+  const std::string what = Word(line.args, kForms);
   long n = 0;
-  if (what == "fail-after" || what == "crash-after" || what == "slow") {
+  if (what == "fail-after" || what == "fail-rename" || what == "crash-after" || what == "slow") {
     n = Number(line.args, what == "slow" ? "milliseconds" : "step count");
     if (n < 0) throw BadLine{"bad count \"" + std::to_string(n) + "\""};
   } else if (what != "ok" && what != "fail") {
-    throw BadLine{"writes takes \"ok\", \"fail\", \"fail-after N\", \"crash-after N\" or \"slow MS\""};
+    throw BadLine{kForms};
   }
   NoMore(line.args);
   if (what == "ok") {
     platform_.failWrites = false;
     platform_.failWritesAfter = -1;
+    platform_.failRenamesAfter = -1;
     disk_ = {};
   }
   if (what == "fail") platform_.failWrites = true;
   if (what == "fail-after") platform_.failWritesAfter = static_cast<int>(n);
+  if (what == "fail-rename") platform_.failRenamesAfter = static_cast<int>(n);
   if (what == "crash-after") disk_.stepsToCrash = n;
   if (what == "slow") disk_.slowMs = n;
 }
