@@ -72,6 +72,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("History", g.History);
   f("ReviewShown", g.ReviewShown);
   f("ReviewScroll", g.ReviewScroll);
+  f("ReviewPageOrigin", g.ReviewPageOrigin);
   f("ReviewMissedOnly", g.ReviewMissedOnly);
   f("FrameStart", loop.FrameStart);
 }

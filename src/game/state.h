@@ -129,6 +129,9 @@ struct Game {
   DrawHistory History;
   Flag ReviewShown = kClear;
   int16_t ReviewScroll = 0;  // the first item of the review's list on screen
+  // Where the Page Down and Page Up since the last other move began, so
+  // that Page Up goes back through the very screens Page Down showed.
+  int16_t ReviewPageOrigin = 0;
   Flag ReviewMissedOnly = kClear;
 };
 
