@@ -28,7 +28,8 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
     state["Display"] = {{"fullscreen", facts.fullscreen},
                         {"width", facts.width},
                         {"height", facts.height},
-                        {"cursorShown", facts.cursorShown}};
+                        {"cursorShown", facts.cursorShown},
+                        {"frames", facts.frames}};
     const std::string bytes = state.dump() + "\n";
     const media::FileWrite file[] = {{path, bytes}};
     std::string error;

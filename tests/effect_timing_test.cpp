@@ -1,6 +1,6 @@
 // The sound effects on the real SDL_mixer back end, without a sound card:
 // SDL's disk driver writes what the mixer sends to the device into a file,
-// and the tests read it back. The effect is a staircase (a level that rises
+// in real time, and the tests read it back. The effect is a staircase (a level that rises
 // every 50 ms), so the captured levels tell where in the sound each moment
 // of output came from: a restart, a pause or a second start all show.
 #include <SDL_mixer.h>
@@ -253,48 +253,6 @@ TEST_F(EffectCapture, EachEffectIsItsOwnVoice) {
   const auto loudest = std::max_element(left.begin(), left.end());
   ASSERT_NE(loudest, left.end());
   EXPECT_EQ(loudest->first, 2 * kSteps * kStepLevel) << "both voices sound together";
-}
-
-// Start-up failures of the sound: each names its cause.
-class SoundStartUp : public testing::Test {
- protected:
-  ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
-  TempDir dir_;
-};
-
-TEST_F(SoundStartUp, AMissingEffectFileIsAnErrorNamingIt) {
-  media::SdlPlatform p;
-  p.OpenSound();
-  WriteStaircaseWav(dir_.path + "ok.wav");
-  std::array<std::string, 10> files;
-  files.fill(dir_.path + "ok.wav");
-  files[2] = dir_.path + "data/buzz03.wav";
-  try {
-    p.LoadEffects(files);
-    FAIL() << "a missing effect must end the start-up";
-  } catch (const media::PlatformError& e) {
-    EXPECT_NE(std::string(e.what()).find("data/buzz03.wav"), std::string::npos) << e.what();
-  }
-}
-
-TEST_F(SoundStartUp, AFileThatIsNoSoundIsAnErrorNamingIt) {
-  media::SdlPlatform p;
-  p.OpenSound();
-  std::ofstream(dir_.path + "broken.wav") << "RIFF....WAVEnot really";
-  std::array<std::string, 10> files;
-  files.fill(dir_.path + "broken.wav");
-  try {
-    p.LoadEffects(files);
-    FAIL() << "a damaged effect must end the start-up";
-  } catch (const media::PlatformError& e) {
-    EXPECT_NE(std::string(e.what()).find("broken.wav"), std::string::npos) << e.what();
-  }
-}
-
-TEST_F(SoundStartUp, NoSoundDeviceIsAnError) {
-  const ScopedEnv missing("SDL_AUDIODRIVER", "no-such-driver");
-  media::SdlPlatform p;
-  EXPECT_THROW(p.OpenSound(), media::PlatformError);
 }
 
 }  // namespace

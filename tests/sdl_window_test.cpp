@@ -29,6 +29,7 @@ class SdlWindow : public testing::TestWithParam<const char*> {
   void Open(media::DisplayOptions display) {
     platform_ = std::make_unique<media::SdlPlatform>(
         media::GameFolders{testing_support::BuildDir() + "/", saves_.path}, display);
+    platform_->SetWindowClock([this] { return now_; });
     platform_->OpenDisplay();
     Drain();
   }
@@ -84,8 +85,9 @@ class SdlWindow : public testing::TestWithParam<const char*> {
   }
 
   // The time after a switch in which pointer reports measured from the
-  // window's old place are dropped.
-  static void SettleAfterSwitch() { SDL_Delay(500); }
+  // window's old place are dropped, passed on the window's clock.
+  void SettleAfterSwitch() { Pass(media::SdlPlatform::kSettleTime + 1); }
+  void Pass(uint32_t ms) { now_ += ms; }
 
   void TearDown() override { platform_.reset(); }
 
@@ -93,6 +95,7 @@ class SdlWindow : public testing::TestWithParam<const char*> {
   ScopedEnv videoDriver_{"SDL_VIDEODRIVER", "offscreen"};
   std::optional<ScopedEnv> renderDriver_;
   TempDir saves_;
+  uint32_t now_ = 1000;
   std::unique_ptr<media::SdlPlatform> platform_;
 };
 
@@ -213,7 +216,9 @@ TEST_P(SdlWindow, RightAfterASwitchThePointerCountsOnlyOnceSettled) {
   Deliver(Key(SDLK_F11));
   Drain();
   EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "a stale report moves nothing";
-  SettleAfterSwitch();
+  Pass(media::SdlPlatform::kSettleTime - 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "nor one until the settling time is over";
+  Pass(2);
   const std::vector<InputEvent> events = Deliver(Motion(512, 100));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_DOUBLE_EQ(events[0].x, 320.0) << "in full screen, 1024 pixels wide";

@@ -30,10 +30,6 @@ volatile std::sig_atomic_t probeAsked = 0;
 
 extern "C" void AskForProbe(int) { probeAsked = 1; }
 
-// How long after a switch between window and full screen the pointer's
-// reports may still be measured from the window's old place.
-constexpr uint32_t kSettleTime = 400;
-
 // F11, or Alt with Enter: between window and full screen at any moment.
 bool IsDisplaySwitch(const SDL_Keysym& key) {
   if (key.sym == SDLK_F11) return true;
@@ -269,6 +265,7 @@ void SdlPlatform::FlipToWindowSurface(SDL_Surface* frame) {
 
 void SdlPlatform::Flip() {
   const TimingLog::FrameStamp stamp{timing_};  // once the frame is shown
+  ++framesShown_;
   SDL_Surface* frame = screen_->Pixels();
   if (!renderer_) return FlipToWindowSurface(frame);
   if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
@@ -296,6 +293,7 @@ SdlPlatform::DisplayFacts SdlPlatform::Facts() const {
   facts.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_GetWindowSize(window_, &facts.width, &facts.height);
   facts.cursorShown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  facts.frames = framesShown_;
   return facts;
 }
 
@@ -331,14 +329,14 @@ void SdlPlatform::SwitchFullscreen() {
   // Over the picture until the pointer tells otherwise.
   ShowCursor(false);
   keepPointer_ = pointerOnPicture_;
-  settleUntil_ = SDL_GetTicks() + kSettleTime;
+  settleUntil_ = windowClock_() + kSettleTime;
   settling_ = true;
   if (!renderer_) AttachWindowSurface();
   KeepPointerOnItsPixel();
 }
 
 bool SdlPlatform::Settling() {
-  if (settling_ && SDL_TICKS_PASSED(SDL_GetTicks(), settleUntil_)) settling_ = keepPointer_ = false;
+  if (settling_ && SDL_TICKS_PASSED(windowClock_(), settleUntil_)) settling_ = keepPointer_ = false;
   return settling_;
 }
 
@@ -371,7 +369,7 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (!renderer_) AttachWindowSurface();
       if (Settling()) {
-        settleUntil_ = SDL_GetTicks() + kSettleTime;
+        settleUntil_ = windowClock_() + kSettleTime;
         KeepPointerOnItsPixel();
       }
       break;

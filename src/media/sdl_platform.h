@@ -67,6 +67,7 @@ class SdlPlatform final : public Platform {
     bool fullscreen = false;
     int width = 0, height = 0;  // the window's size
     bool cursorShown = false;
+    uint64_t frames = 0;  // shown since start-up
   };
   DisplayFacts Facts() const;
   SDL_Window* Window() const { return window_; }
@@ -75,6 +76,12 @@ class SdlPlatform final : public Platform {
   // after the process received SIGUSR1. Without this call the signal keeps
   // its usual meaning.
   void ProbeOnSignal(std::function<void()> probe);
+
+  // How long after a switch between window and full screen the pointer's
+  // reports may still be measured from the window's old place, by the
+  // window's clock (SDL's milliseconds, or one a test drives).
+  static constexpr uint32_t kSettleTime = 400;
+  void SetWindowClock(std::function<uint32_t()> clock) { windowClock_ = std::move(clock); }
 
  private:
   // Turns one SDL event into game events (a double click gives two); the
@@ -115,7 +122,9 @@ class SdlPlatform final : public Platform {
   bool keepPointer_ = false;
   bool settling_ = false;  // after a switch, until settleUntil_
   uint32_t settleUntil_ = 0;
+  std::function<uint32_t()> windowClock_ = SDL_GetTicks;
   std::function<void()> probe_;
+  uint64_t framesShown_ = 0;
   bool videoStarted_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, 10> effects_{};
