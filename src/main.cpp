@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     case cli::Action::Help: std::fputs(cli::Usage().c_str(), stdout); return 0;
     case cli::Action::Version: std::printf("yojishot %s\n", YOJISHOT_VERSION); return 0;
     case cli::Action::Fail:
-      std::fprintf(stderr, "yojishot: %s\n%s", command.error.c_str(), cli::Usage().c_str());
+      media::Warn(command.error);
+      std::fprintf(stderr, "%s\n", cli::kSeeHelp);
       return 2;
     case cli::Action::Play: break;
   }
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     media::Warn(error);
     return 1;
   }
-  auto platform = std::make_unique<media::SdlPlatform>(*folders, media::DisplayOptions{command.windowed, command.scale});
+  auto platform = std::make_unique<media::SdlPlatform>(*folders, media::DisplayOptions{command.windowed, command.scale},
+                                                        command.sound ? media::Sound::On : media::Sound::Off);
   auto game = std::make_unique<game::Game>();
   OfferStateToTests(*platform, *game);
   return frame::RunGame(*game, *platform);

@@ -1,4 +1,6 @@
-// The sound at start-up on the real back end: each failure names its cause.
+// The sound at start-up on the real back end: each failure names its cause,
+// a missing device points to --no-sound, and without sound the game needs
+// no device at all.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -54,11 +56,33 @@ TEST_F(SoundStartUp, AMissingOrDamagedEffectFileIsAnErrorNamingIt) {
   }
 }
 
-TEST_F(SoundStartUp, NoSoundDeviceIsAnError) {
+TEST_F(SoundStartUp, NoSoundDeviceIsAnErrorThatPointsToNoSound) {
   const ScopedEnv missing("SDL_AUDIODRIVER", "no-such-driver");
   media::SdlPlatform p;
   const std::string error = StartUpError([&] { p.OpenSound(); });
   EXPECT_TRUE(error.starts_with("no sound device")) << error;
+  EXPECT_NE(error.find("--no-sound"), std::string::npos) << error;
+}
+
+// Without sound no device is opened, so none is needed; the effects are
+// still looked for, and nothing that plays fails or sounds.
+TEST_F(SoundStartUp, WithoutSoundNoDeviceIsNeededAndNothingPlays) {
+  const ScopedEnv missing("SDL_AUDIODRIVER", "no-such-driver");
+  media::SdlPlatform p({}, {}, media::Sound::Off);
+  EXPECT_EQ(StartUpError([&] { p.OpenSound(); }), "");
+  EXPECT_EQ(StartUpError([&] { p.LoadEffects(GameEffects()); }), "");
+  p.PlayEffect(game::kChime, 0);
+  p.StopEffect(game::kChime);
+  const std::string tune = game::DataFile(testing_support::BuildDir() + "/", media::kGameTuneFile);
+  EXPECT_NE(p.SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
+  std::string answer;
+  EXPECT_NE(p.SendMusic("status song mode", &answer), 0);
+  EXPECT_EQ(answer, "");
+
+  std::array<std::string, game::kEffectCount> files = GameEffects();
+  files[4] = dir_.path + "data/ending1.wav";
+  const std::string error = StartUpError([&] { p.LoadEffects(files); });
+  EXPECT_NE(error.find(files[4]), std::string::npos) << "a missing file is missed all the same: " << error;
 }
 
 }  // namespace

@@ -13,17 +13,21 @@ struct CommandLine {
   Action action = Action::Play;
   bool windowed = false;  // --window (or --scale); --fullscreen is the default
   int scale = 0;          // --scale N; 0: the largest window that fits
+  bool sound = true;      // --no-sound: the sound device is not opened
   std::string error;      // with Fail: one line naming the bad argument
 };
 
 inline constexpr int kLargestScale = 8;
 
 // Reads the arguments after the program's name, in order: --help and
-// --version act at once, the last of --window/--fullscreen holds, and the
-// first bad argument stops the reading.
+// --version act at once, the last of --window/--fullscreen holds, "--" ends
+// the options, and the first bad argument stops the reading.
 CommandLine ParseCommandLine(std::span<const char* const> args);
 
 // What --help prints.
 std::string Usage();
+
+// The line after a mistake's own, pointing to --help.
+inline constexpr const char* kSeeHelp = "Try 'yojishot --help' for more information.";
 
 }  // namespace cli

@@ -109,8 +109,8 @@ bool GraphicsAreEmulated() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display)
-    : folders_(std::move(folders)), display_(display), windowed_(display.windowed) {
+SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display, Sound sound)
+    : folders_(std::move(folders)), display_(display), sound_(sound), windowed_(display.windowed) {
   rng_.state = SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr));
 }
 
@@ -136,7 +136,7 @@ void SdlPlatform::OpenDisplay() {
   const TimingLog::StepStamp stamp{timing_, "display"};
   // The synthesiser takes longer to make than the display, the pictures and
   // the fonts: it is made meanwhile, for the rate the sound device is asked for.
-  music_.Prepare(kMixRate);
+  if (sound_ == Sound::On) music_.Prepare(kMixRate);
   // Closing the window asks the game, as Esc does; SDL's quit event is left
   // to the signals that end the program.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -195,10 +195,13 @@ void SdlPlatform::MakeShownTexture() {
 }
 
 void SdlPlatform::OpenSound() {
+  if (sound_ == Sound::Off) return;
   const TimingLog::StepStamp stamp{timing_, "sound"};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device"));
+  // The player who has no sound device learns how to play all the same.
+  constexpr const char* kHint = "; start the game with --no-sound to play without sound";
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device") + kHint);
   if (Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    const std::string cause = std::string("no sound device: ") + Mix_GetError();
+    const std::string cause = std::string("no sound device: ") + Mix_GetError() + kHint;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw PlatformError(cause);
   }
@@ -223,6 +226,11 @@ void SdlPlatform::LoadEffects(std::span<const std::string> files) {
     // Opened apart from the loading, so a missing file is named as missing.
     SDL_RWops* file = SDL_RWFromFile(files[i].c_str(), "rb");
     if (!file) throw PlatformError("a sound effect cannot be opened: " + files[i] + ": " + std::strerror(errno));
+    // Without the sound device nothing is decoded: the effects stay silent.
+    if (sound_ == Sound::Off) {
+      SDL_RWclose(file);
+      continue;
+    }
     effects_[i] = Mix_LoadWAV_RW(file, 1);
     if (!effects_[i]) throw PlatformError("a sound effect will not load: " + files[i] + ": " + Mix_GetError());
   }
@@ -449,7 +457,7 @@ void SdlPlatform::PlayEffect(int index, int32_t pan) {
 }
 
 void SdlPlatform::StopEffect(int index) {
-  if (Mix_Playing(index) && !Mix_Paused(index)) Mix_Pause(index);
+  if (audioOpen_ && Mix_Playing(index) && !Mix_Paused(index)) Mix_Pause(index);
 }
 
 int SdlPlatform::SendMusic(std::string_view command, std::string* answer) {

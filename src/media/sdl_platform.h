@@ -23,11 +23,15 @@ namespace media {
 
 class SoftwareScreen;
 
+// Sound::Off runs without the sound device: effects and music do nothing,
+// and nothing that needs one is made.
+enum class Sound : uint8_t { On, Off };
+
 class SdlPlatform final : public Platform {
  public:
   // Without folders (as in the tests of sound and music), pictures and the
   // icon are not found.
-  explicit SdlPlatform(GameFolders folders = {}, DisplayOptions display = {});
+  explicit SdlPlatform(GameFolders folders = {}, DisplayOptions display = {}, Sound sound = Sound::On);
   ~SdlPlatform() override;
 
   uint32_t Now() override { return SDL_GetTicks(); }
@@ -104,6 +108,7 @@ class SdlPlatform final : public Platform {
   Rng rng_;
   GameFolders folders_;
   DisplayOptions display_;
+  Sound sound_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* shown_ = nullptr;  // the finished frame, scaled to the window
