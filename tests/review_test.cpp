@@ -265,12 +265,20 @@ TEST(ReviewList, EachIdiomShowsItsReadingMeaningAndFiguresOnItsBlocks) {
 // ---------------------------------------------------------------------------
 // Scrolling
 
+// A long game lost, its review open at the first item of its last screen.
+struct LongReview : PlayedToGameOver {
+  LongReview() : PlayedToGameOver(4000) {
+    Key(h, media::kKeyR);
+    Key(h, media::kKeyEnd);
+    last = h.g.ReviewScroll;
+  }
+  int last = 0;
+};
+
 TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
-  PlayedToGameOver play(4000);
-  HeadlessGame& h = play.h;
-  Key(h, media::kKeyR);
-  Key(h, media::kKeyEnd);
-  const int last = h.g.ReviewScroll;
+  LongReview review;
+  HeadlessGame& h = review.h;
+  const int last = review.last;
   ASSERT_GT(last, 10);
 
   struct Step {
@@ -308,12 +316,9 @@ TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
 // Page Down then Page Up comes back to where the player was, from any
 // place the arrows lead to, and a run of pages back retraces the run down.
 TEST(ReviewScroll, PageUpRetracesPageDown) {
-  PlayedToGameOver play(4000);
-  HeadlessGame& h = play.h;
-  Key(h, media::kKeyR);
-  Key(h, media::kKeyEnd);
-  const int last = h.g.ReviewScroll;
-  for (int start = 0; start < last; ++start) {
+  LongReview review;
+  HeadlessGame& h = review.h;
+  for (int start = 0; start < review.last; ++start) {
     Key(h, media::kKeyHome);
     for (int i = 0; i < start; ++i) Key(h, media::kKeyDown);
     Key(h, media::kKeyPageDown);
