@@ -224,6 +224,39 @@ TEST_P(SdlWindow, RightAfterASwitchThePointerCountsOnlyOnceSettled) {
   EXPECT_DOUBLE_EQ(events[0].x, 320.0) << "in full screen, 1024 pixels wide";
 }
 
+// Holds back the window's news of its new size, as a busy machine delays it.
+int HoldBackNewSizes(void*, SDL_Event* e) {
+  return e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ? 0 : 1;
+}
+
+// On a busy machine the window's new size can come after the settling time:
+// the settling waits for it (a while at the most), then lasts its time.
+TEST_P(SdlWindow, TheSettlingWaitsForTheWindowsNewSize) {
+  Open({true, 0});
+  ASSERT_EQ(Deliver(Motion(300, 200)).size(), 1u);
+  SDL_SetEventFilter(HoldBackNewSizes, nullptr);
+  Deliver(Key(SDLK_F11));
+  Drain();
+  SDL_SetEventFilter(nullptr, nullptr);
+  Pass(media::SdlPlatform::kSettleTime + 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "still waiting for the window's new size";
+  Deliver(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+  Pass(media::SdlPlatform::kSettleTime - 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "settling from the new size on";
+  Pass(2);
+  EXPECT_EQ(Deliver(Motion(512, 100)).size(), 1u);
+
+  // A size that never comes is waited for a while only.
+  SDL_SetEventFilter(HoldBackNewSizes, nullptr);
+  Deliver(Key(SDLK_F11));
+  Drain();
+  SDL_SetEventFilter(nullptr, nullptr);
+  Pass(media::SdlPlatform::kSettleTime + media::SdlPlatform::kSizeWait - 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty());
+  Pass(2);
+  EXPECT_EQ(Deliver(Motion(512, 100)).size(), 1u) << "not for ever";
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, SdlWindow, testing::Values("", "software"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return *info.param ? std::string("Renderer") : std::string("WindowPixels");

@@ -339,19 +339,28 @@ void SdlPlatform::SwitchFullscreen() {
   keepPointer_ = pointerOnPicture_;
   settleUntil_ = windowClock_() + kSettleTime;
   settling_ = true;
+  sizePending_ = true;
   if (!renderer_) AttachWindowSurface();
   KeepPointerOnItsPixel();
 }
 
 bool SdlPlatform::Settling() {
-  if (settling_ && SDL_TICKS_PASSED(windowClock_(), settleUntil_)) settling_ = keepPointer_ = false;
+  if (!settling_) return false;
+  // On a busy machine the window's new size may come later than the
+  // settling would last: it lasts until the size has come, within reason.
+  const uint32_t now = windowClock_();
+  if (sizePending_ && !SDL_TICKS_PASSED(now, settleUntil_ + kSizeWait)) return true;
+  if (SDL_TICKS_PASSED(now, settleUntil_)) settling_ = keepPointer_ = sizePending_ = false;
   return settling_;
 }
 
 // Puts the pointer back on the game pixel it was on before the picture
-// changed its size, so the cannon does not move.
+// changed its size, so the cannon does not move. It stood on the picture at
+// the switch; when the window has its size and place only later (leaving the
+// full screen, the window manager places it anew), the first warp may have
+// left it beside the window, and the next one brings it back all the same.
 void SdlPlatform::KeepPointerOnItsPixel() {
-  if (!keepPointer_ || SDL_GetMouseFocus() != window_) return;
+  if (!keepPointer_) return;
   const Area picture = PictureInWindow();
   SDL_WarpMouseInWindow(window_, WindowX(pointerX_, picture), WindowY(pointerY_, picture));
 }
@@ -377,6 +386,7 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (!renderer_) AttachWindowSurface();
       if (Settling()) {
+        sizePending_ = false;
         settleUntil_ = windowClock_() + kSettleTime;
         KeepPointerOnItsPixel();
       }

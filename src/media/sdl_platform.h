@@ -81,10 +81,13 @@ class SdlPlatform final : public Platform {
   // its usual meaning.
   void ProbeOnSignal(std::function<void()> probe);
 
-  // How long after a switch between window and full screen the pointer's
-  // reports may still be measured from the window's old place, by the
-  // window's clock (SDL's milliseconds, or one a test drives).
+  // How long after a switch between window and full screen, or after the
+  // window's new size came, the pointer's reports may still be measured from
+  // the window's old place; and how much longer than that the new size is
+  // waited for at the most. By the window's clock (SDL's milliseconds, or
+  // one a test drives).
   static constexpr uint32_t kSettleTime = 400;
+  static constexpr uint32_t kSizeWait = 2000;
   void SetWindowClock(std::function<uint32_t()> clock) { windowClock_ = std::move(clock); }
 
  private:
@@ -126,6 +129,7 @@ class SdlPlatform final : public Platform {
   bool pointerOnPicture_ = false;
   bool keepPointer_ = false;
   bool settling_ = false;  // after a switch, until settleUntil_
+  bool sizePending_ = false;  // the switch has not yet brought the window's new size
   uint32_t settleUntil_ = 0;
   std::function<uint32_t()> windowClock_ = SDL_GetTicks;
   std::function<void()> probe_;
