@@ -170,14 +170,16 @@ cannon_to() {
   wait_for ".Cannon.X == $1" "the cannon at x $1"
 }
 
-# shoot_until_placed: shots across the screen until a caught letter stands
-# in the answer row (the next slot has moved on from the first).
+# shoot_until_placed: volleys across the screen until a caught letter
+# stands in the answer row (the next slot has moved on from the first). The
+# game takes each move before the click after it, so the shots of a volley
+# go out where they are aimed; the bullets have 20 frames to climb.
 shoot_until_placed() {
   for _ in $(seq 40); do
     for x in 60 140 220 300 380 460 540 580 100 180 260 340 420 500; do
-      cannon_to "$x"
-      xdotool click 1
+      xdotool mousemove "$(screen_x "$x")" 600 click 1
     done
+    wait_frames 20
     [ "$(state_of '.SlotX > 420 or .WordCount > 0')" = true ] && return
   done
   fail "no caught letter reached the answer row"
