@@ -19,7 +19,7 @@ using game::kSet;
 using media::InputEvent;
 using media::InputKind;
 
-constexpr int kBulletStartY = 369;
+constexpr int kBulletStartY = game::kCannonY;  // a bullet leaves from the cannon
 constexpr int kBulletStep = 20;
 
 InputEvent Key(int code) { return {InputKind::KeyDown, code, 0.0}; }
