@@ -23,7 +23,8 @@
 #include "replay/recording_platform.h"
 #include "replay/replay_file.h"
 #include "media/virtual_pad.h"
-#include "vars.h"
+#include "media/warn.h"
+#include "frame/vars.h"
 
 namespace {
 
@@ -34,16 +35,17 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
   const char* file = std::getenv("YOJISHOT_STATE_FILE");
   if (!file || !*file) return;
   platform.ProbeOnSignal([&platform, &game, path = std::string(file)] {
-    nlohmann::ordered_json state = sim::DumpVars(game, frame::Loop{}, {});
+    nlohmann::ordered_json state = frame::DumpVars(game, frame::Loop{}, {});
     const media::SdlPlatform::DisplayFacts facts = platform.Facts();
     state["Display"] = {{"fullscreen", facts.fullscreen},
                         {"width", facts.width},
                         {"height", facts.height},
-                        {"cursorShown", facts.cursorShown}};
+                        {"cursorShown", facts.cursorShown},
+                        {"frames", facts.frames}};
     const std::string bytes = state.dump() + "\n";
     const media::FileWrite file[] = {{path, bytes}};
     std::string error;
-    if (!media::ReplaceFiles(file, error)) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+    if (media::ReplaceFiles(file, error) == media::WriteOutcome::NotWritten) media::Warn(error);
   });
 }
 
@@ -57,7 +59,7 @@ void OfferVirtualPadToTests(media::SdlPlatform& platform, media::VirtualPad& pad
     std::ifstream in(path);
     std::string error;
     for (std::string line; std::getline(in, line);)
-      if (!pad.Apply(line, error)) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+      if (!pad.Apply(line, error)) media::Warn(error);
     std::remove(path.c_str());
   });
 }
@@ -66,16 +68,17 @@ std::optional<media::GameFolders> FindFolders() {
   std::string error;
   std::optional<media::GameFolders> folders =
       media::FindGameFolders(media::RunningProgramFolder(), media::UserDirsOfThisProcess(), error);
-  if (!folders) std::fprintf(stderr, "yojishot: %s\n", error.c_str());
+  if (!folders) media::Warn(error);
   return folders;
 }
 
 media::DisplayOptions Display(const cli::CommandLine& command) { return {command.windowed, command.scale}; }
+media::Sound Sound(const cli::CommandLine& command) { return command.sound ? media::Sound::On : media::Sound::Off; }
 
 // The game on the SDL back end with the hooks its tests use.
 struct RealGame {
   RealGame(const cli::CommandLine& command, const media::GameFolders& folders)
-      : platform(std::make_unique<media::SdlPlatform>(folders, Display(command))),
+      : platform(std::make_unique<media::SdlPlatform>(folders, Display(command), Sound(command))),
         game(std::make_unique<game::Game>()) {
     OfferStateToTests(*platform, *game);
     OfferVirtualPadToTests(*platform, pad);
@@ -112,12 +115,12 @@ uint64_t FreshSeed() {
 
 int Record(const cli::CommandLine& command, const media::GameFolders& folders) {
   if (IsSavedFile(command.record, folders.saves)) {
-    std::fprintf(stderr, "yojishot: the recording %s would take the place of a saved file\n", command.record.c_str());
+    media::Warn("the recording " + command.record + " would take the place of a saved file");
     return 1;
   }
   std::ofstream out(command.record, std::ios::binary | std::ios::trunc);
   if (!out) {
-    std::fprintf(stderr, "yojishot: cannot write the recording %s: %s\n", command.record.c_str(), std::strerror(errno));
+    media::Warn("cannot write the recording " + command.record + ": " + std::strerror(errno));
     return 1;
   }
   RealGame real(command, folders);
@@ -133,7 +136,7 @@ int ReplayInWindow(const cli::CommandLine& command) {
   const auto makeWindow = [&]() -> std::unique_ptr<media::Platform> {
     const std::optional<media::GameFolders> folders = FindFolders();
     if (!folders) return nullptr;
-    return std::make_unique<media::SdlPlatform>(*folders, Display(command));
+    return std::make_unique<media::SdlPlatform>(*folders, Display(command), Sound(command));
   };
   const replay::ThisGame self{YOJISHOT_VERSION, replay::BuiltInMaterial(), false};
   return replay::ReplayFile(command.replay, self, replay::Pace::Recorded, makeWindow, std::cout, std::cerr,
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
     case cli::Action::Help: std::fputs(cli::Usage().c_str(), stdout); return 0;
     case cli::Action::Version: std::printf("yojishot %s\n", YOJISHOT_VERSION); return 0;
     case cli::Action::Fail:
-      std::fprintf(stderr, "yojishot: %s\n%s", command.error.c_str(), cli::Usage().c_str());
+      media::Warn(command.error);
+      std::fprintf(stderr, "%s\n", cli::kSeeHelp);
       return 2;
     case cli::Action::Play: break;
   }

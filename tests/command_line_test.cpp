@@ -18,6 +18,7 @@ struct LineCase {
   const char* error;  // the whole line, for Fail
   const char* record = "";
   const char* replay = "";
+  bool sound = true;
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) {
@@ -37,6 +38,7 @@ TEST_P(CommandLineCases, GiveTheirAction) {
     EXPECT_EQ(line.scale, c.scale);
     EXPECT_EQ(line.record, c.record);
     EXPECT_EQ(line.replay, c.replay);
+    EXPECT_EQ(line.sound, c.sound);
   }
 }
 
@@ -57,6 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"-h"}, Action::Help, false, 0, ""},
         LineCase{{"--window", "--help", "--bogus"}, Action::Help, false, 0, ""},
         LineCase{{"--version"}, Action::Version, false, 0, ""},
+        LineCase{{"--no-sound"}, Action::Play, false, 0, "", "", "", false},
+        LineCase{{"--window", "--no-sound", "--scale", "2"}, Action::Play, true, 2, "", "", "", false},
+        // "--" ends the options; the game takes nothing after them.
+        LineCase{{"--"}, Action::Play, false, 0, ""},
+        LineCase{{"--window", "--"}, Action::Play, true, 0, ""},
+        LineCase{{"--", "--help"}, Action::Fail, false, 0, "unexpected argument '--help'"},
+        LineCase{{"--", "--"}, Action::Fail, false, 0, "unexpected argument '--'"},
+        LineCase{{"--no-sound=yes"}, Action::Fail, false, 0, "option '--no-sound' takes no value"},
         LineCase{{"--bogus"}, Action::Fail, false, 0, "unknown option '--bogus'"},
         LineCase{{"--bogus=1"}, Action::Fail, false, 0, "unknown option '--bogus'"},
         LineCase{{"-w"}, Action::Fail, false, 0, "unknown option '-w'"},
@@ -99,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, UsageNamesEveryOptionAndTheDisplaySwitch) {
   const std::string usage = cli::Usage();
-  for (const char* option : {"--fullscreen", "--window", "--scale N", "--record FILE", "--replay FILE", "--help",
-                             "--version", "F11", "Alt+Enter"})
+  for (const char* option : {"--fullscreen", "--window", "--scale N", "--no-sound", "--record FILE", "--replay FILE",
+                             "--help", "--version", "F11", "Alt+Enter"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

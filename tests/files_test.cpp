@@ -24,6 +24,7 @@ using media::FileRecovery;
 using media::FileStatus;
 using media::FileStep;
 using media::FileWrite;
+using media::WriteOutcome;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 
@@ -123,7 +124,8 @@ struct Pair {
     Put(first, "old record");
     Put(second, "old letters");
   }
-  bool Write(const std::string& a, const std::string& b, std::string& error, const media::FileStepHook& hook = {}) {
+  WriteOutcome Write(const std::string& a, const std::string& b, std::string& error,
+                     const media::FileStepHook& hook = {}) {
     const FileWrite files[] = {{first, a}, {second, b}};
     return media::ReplaceFiles(files, error, hook);
   }
@@ -137,7 +139,7 @@ TEST(ReplaceFiles, WritesBothFilesAndLeavesNoTemporaryFile) {
   Pair pair;
   pair.PutOld();
   std::string error;
-  ASSERT_TRUE(pair.Write("new record", "new letters", error)) << error;
+  ASSERT_EQ(pair.Write("new record", "new letters", error), WriteOutcome::Written) << error;
   EXPECT_EQ(ReadBytes(pair.first), "new record");
   EXPECT_EQ(ReadBytes(pair.second), "new letters");
   EXPECT_EQ(Names(pair.folder), (std::set<std::string>{"record2.dat", "kiroku.txt"}));
@@ -147,7 +149,7 @@ TEST(ReplaceFiles, MakesTheFolderAndNewFilesFollowTheUsersMask) {
   Pair pair;
   const mode_t mask = ::umask(027);
   std::string error;
-  const bool written = pair.Write("r", "l", error);
+  const bool written = pair.Write("r", "l", error) == WriteOutcome::Written;
   ::umask(mask);
   ASSERT_TRUE(written) << error;
   EXPECT_EQ(ModeOf(pair.first), 0640u);
@@ -159,10 +161,12 @@ std::vector<FileStep> PairSteps() {
   pair.PutOld();
   std::vector<FileStep> steps;
   std::string error;
-  EXPECT_TRUE(pair.Write("new record", "new letters", error, [&](FileStep s, const std::string&) {
-    steps.push_back(s);
-    return 0;
-  }));
+  EXPECT_EQ(pair.Write("new record", "new letters", error,
+                       [&](FileStep s, const std::string&) {
+                         steps.push_back(s);
+                         return 0;
+                       }),
+            WriteOutcome::Written);
   return steps;
 }
 
@@ -180,7 +184,7 @@ TEST(ReplaceFiles, AFailureAtAnyStepUpToTheCommitLeavesTheOldPair) {
     Pair pair;
     pair.PutOld();
     std::string error;
-    EXPECT_FALSE(pair.Write("new record", "new letters", error, FailStep(k)));
+    EXPECT_EQ(pair.Write("new record", "new letters", error, FailStep(k)), WriteOutcome::NotWritten);
     EXPECT_NE(error.find("No space left"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(pair.first), "old record");
     EXPECT_EQ(ReadBytes(pair.second), "old letters");
@@ -196,7 +200,7 @@ TEST(ReplaceFiles, AFailureAfterTheCommitIsReportedAndTheNextStartFinishesIt) {
     Pair pair;
     pair.PutOld();
     std::string error;
-    EXPECT_FALSE(pair.Write("new record", "new letters", error, FailStep(k)));
+    EXPECT_EQ(pair.Write("new record", "new letters", error, FailStep(k)), WriteOutcome::FinishedAtNextStart);
     EXPECT_NE(error, "");
     EXPECT_EQ(ReadBytes(pair.first), "new record");
     EXPECT_NE(pair.Recover(error), FileRecovery::Failed) << error;
@@ -215,7 +219,7 @@ TEST(ReplaceFiles, AFileKeepsItsModeAndALinkKeepsPointingWhereItPointed) {
   fs::remove(pair.first);
   fs::create_symlink("../elsewhere/best.dat", pair.first);
   std::string error;
-  ASSERT_TRUE(pair.Write("new record", "new letters", error)) << error;
+  ASSERT_EQ(pair.Write("new record", "new letters", error), WriteOutcome::Written) << error;
   EXPECT_TRUE(fs::is_symlink(pair.first));
   EXPECT_EQ(fs::read_symlink(pair.first), "../elsewhere/best.dat");
   EXPECT_EQ(ReadBytes(elsewhere), "new record");
@@ -229,7 +233,7 @@ TEST(ReplaceFiles, ALinkToNothingGetsItsTargetMade) {
   fs::create_directories(pair.folder);
   fs::create_symlink("made.dat", pair.first);
   std::string error;
-  ASSERT_TRUE(pair.Write("r", "l", error)) << error;
+  ASSERT_EQ(pair.Write("r", "l", error), WriteOutcome::Written) << error;
   EXPECT_TRUE(fs::is_symlink(pair.first));
   EXPECT_EQ(ReadBytes(pair.folder + "/made.dat"), "r");
 }
@@ -241,7 +245,7 @@ TEST(ReplaceFiles, NeverReplacesAFolderOrADeviceOrWritesThroughAPlantedLink) {
     fs::remove(pair.second);
     fs::create_directories(pair.second);
     std::string error;
-    EXPECT_FALSE(pair.Write("r", "l", error));
+    EXPECT_EQ(pair.Write("r", "l", error), WriteOutcome::NotWritten);
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(pair.first), "old record");
     EXPECT_TRUE(fs::is_directory(pair.second));
@@ -252,7 +256,7 @@ TEST(ReplaceFiles, NeverReplacesAFolderOrADeviceOrWritesThroughAPlantedLink) {
     fs::create_directories(pair.folder);
     fs::create_symlink("/dev/null", pair.first);
     std::string error;
-    EXPECT_FALSE(pair.Write("r", "l", error));
+    EXPECT_EQ(pair.Write("r", "l", error), WriteOutcome::NotWritten);
     EXPECT_NE(error.find("is a device"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_FALSE(fs::exists("/dev/null.new"));
@@ -264,7 +268,7 @@ TEST(ReplaceFiles, NeverReplacesAFolderOrADeviceOrWritesThroughAPlantedLink) {
     Put(victim, "untouched");
     fs::create_symlink(victim, pair.second + ".new");
     std::string error;
-    ASSERT_TRUE(pair.Write("r", "l", error)) << error;
+    ASSERT_EQ(pair.Write("r", "l", error), WriteOutcome::Written) << error;
     EXPECT_EQ(ReadBytes(victim), "untouched");
     EXPECT_EQ(ReadBytes(pair.second), "l");
   }

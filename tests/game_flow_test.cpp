@@ -104,8 +104,8 @@ TEST(GameFlowClear, RecordCheckEffectsMusicAndFile) {
     EXPECT_EQ(g.HighScore, c.bestBefore);  // raised only by the next game
     EXPECT_EQ(g.Score, 650);
     EXPECT_EQ(g.Cannon.Active, kSet);
-    EXPECT_EQ(g.SaveGrid[0][0], 0);
-    EXPECT_EQ(g.SaveGrid[1][0], c.record ? 650 : 15000);
+    EXPECT_EQ(g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
+    EXPECT_EQ(g.SaveGrid[save::kHighScoreRow][save::kScoresColumn], c.record ? 650 : 15000);
     EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/record2.dat", "data/study.txt"}));
     EXPECT_EQ(ReadBytes(h.dir.path + "data/record2.dat"), save::EncodeSaveGrid(g.SaveGrid));
     EXPECT_FALSE(h.p.Ended());
@@ -117,7 +117,7 @@ TEST(GameFlowClear, RecordBeyondSixteenBitsIsStoredAs32767) {
   Resume(h);
   h.g.Score = 40000;
   Clear(h, 15000);
-  EXPECT_EQ(save::DecodeSaveGrid(ReadBytes(h.dir.path + "data/record2.dat"))[1][0], 32767);
+  EXPECT_EQ(save::DecodeSaveGrid(ReadBytes(h.dir.path + "data/record2.dat"))[save::kHighScoreRow][save::kScoresColumn], 32767);
   Press(h, media::kKeyShift);
   Press(h, media::kKeyY);
   EXPECT_EQ(h.g.HighScore, 40000);  // the game itself keeps all 32 bits

@@ -1,5 +1,6 @@
 // Checks the idiom table against the rules the quiz relies on: four-kanji
-// idioms, short hiragana readings and meanings that fit the one-line hint.
+// idioms, short hiragana readings and meanings that fit the one-line hint;
+// and keeps the whole table, in its order, as it is.
 
 #include "game/idiom_table.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -87,27 +89,11 @@ const std::vector<DecodedRow>& Decoded() {
   return rows;
 }
 
-// Rows (in order) for which pred holds.
-template <typename Pred>
-std::vector<int> RowsWhere(Pred pred) {
-  std::vector<int> out;
-  const auto& rows = Decoded();
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    if (pred(rows[i])) out.push_back(i);
-  }
-  return out;
-}
-
 bool IsKanji(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 bool IsHiragana(char32_t c) { return c >= 0x3041 && c <= 0x3096; }
 
 constexpr char32_t kIterationMark = U'々';
 constexpr char32_t kFullStop = U'。';
-
-bool EndsInKotoOrYousu(const std::u32string& m) {
-  const std::u32string_view v = m;
-  return v.ends_with(U"こと") || v.ends_with(U"様子");
-}
 
 TEST(Utf8Decoder, DecodesValidInputAndRejectsMalformedInput) {
   struct Case {
@@ -191,105 +177,44 @@ TEST(IdiomTable, ReadingsAreShortHiraganaAndUnique) {
 
 TEST(IdiomTable, MeaningsFitOnTheHintLine) {
   const auto& rows = Decoded();
-  std::size_t longest = 0;
-  std::size_t shortest = SIZE_MAX;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::size_t n = rows[i].meaning.size();
-    EXPECT_GE(n, 8u) << "row " << i << ": " << kIdiomTable[i].meaning;
-    EXPECT_LE(n, 38u) << "row " << i << ": " << kIdiomTable[i].meaning;
-    longest = std::max(longest, n);
-    shortest = std::min(shortest, n);
+    EXPECT_FALSE(rows[i].meaning.empty()) << "row " << i;
+    EXPECT_LE(rows[i].meaning.size(), 38u) << "row " << i << ": " << kIdiomTable[i].meaning;
   }
-  EXPECT_EQ(longest, 38u);
-  EXPECT_EQ(shortest, 8u);
-  EXPECT_EQ(RowsWhere([](const DecodedRow& r) { return r.meaning.size() == 8; }),
-            std::vector<int>{19});
 }
 
-TEST(IdiomTable, MeaningEndingsFollowTheHouseStyle) {
-  const auto koto_yousu =
-      RowsWhere([](const DecodedRow& r) { return EndsInKotoOrYousu(r.meaning); });
-  EXPECT_EQ(koto_yousu.size(), 79u);
-
-  const auto with_full_stop = RowsWhere([](const DecodedRow& r) {
-    return r.meaning.find(kFullStop) != std::u32string::npos;
-  });
-  EXPECT_EQ(with_full_stop, (std::vector<int>{13, 47, 50, 52, 54}));
-
+// A meaning is one phrase, or two sentences each closed by a full stop.
+TEST(IdiomTable, MeaningsWithFullStopsAreTwoWholeSentences) {
   const auto& rows = Decoded();
-  for (int i : with_full_stop) {
-    // Exactly two sentences, each closed by a full stop.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& m = rows[i].meaning;
-    EXPECT_EQ(std::count(m.begin(), m.end(), kFullStop), 2) << "row " << i;
+    const auto stops = std::count(m.begin(), m.end(), kFullStop);
+    if (stops == 0) continue;
+    EXPECT_EQ(stops, 2) << "row " << i;
     EXPECT_EQ(m.back(), kFullStop) << "row " << i;
     const auto first = m.find(kFullStop);
     EXPECT_GT(first, 0u) << "row " << i << " has an empty first sentence";
-    EXPECT_LT(first + 1, m.size() - 1)
-        << "row " << i << " has an empty second sentence";
-  }
-
-  // The rest end in a plain noun or phrase.
-  const auto plain = RowsWhere([](const DecodedRow& r) {
-    return !EndsInKotoOrYousu(r.meaning) && !r.meaning.ends_with(kFullStop);
-  });
-  EXPECT_EQ(plain, (std::vector<int>{0, 4, 6, 11, 16, 18, 19, 24, 60, 81, 82,
-                                     85, 88, 89, 91, 99, 100, 101}));
-}
-
-TEST(IdiomTable, QuotedMeaningsAreExact) {
-  struct Case {
-    int row;
-    const char* meaning;
-  };
-  const Case cases[] = {
-      {0, "日常のちょっとした動作、身のこなし"},
-      {13, "男女の縁を取り持つ人。媒酌人のたとえ。"},
-      {19, "地獄のような惨状"},
-      {51, "志や行動を共にする仲間がいず、ひとりぼっちで周囲から何の援助も得られないこと"},
-      {60, "無駄話は、さておいて"},
-      {99, "食堂のメニューの一つ"},
-      {100, "江戸時代の大名の一人の別名"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_STREQ(kIdiomTable[c.row].meaning, c.meaning) << "row " << c.row;
+    EXPECT_LT(first + 1, m.size() - 1) << "row " << i << " has an empty second sentence";
   }
 }
 
-TEST(IdiomTable, RepeatedCharactersAndIterationMarks) {
-  const auto repeats = RowsWhere([](const DecodedRow& r) {
-    return std::set<char32_t>(r.idiom.begin(), r.idiom.end()).size() <
-           r.idiom.size();
-  });
-  EXPECT_EQ(repeats,
-            (std::vector<int>{2, 6, 15, 25, 31, 36, 40, 71, 72, 77, 81, 85}));
-
-  const auto marked = RowsWhere([](const DecodedRow& r) {
-    return r.idiom.find(kIterationMark) != std::u32string::npos;
-  });
-  EXPECT_EQ(marked, (std::vector<int>{17, 61, 69}));
-}
-
-TEST(IdiomTable, SpotChecksOfIdiomsAndReadings) {
-  struct Case {
-    int row;
-    const char* idiom;
-    const char* reading;
+// Saved games store row numbers, and every text of a row is part of the
+// quiz: the table is frozen whole, in its order. A change to it must be
+// meant, and then changes this digest with it.
+TEST(IdiomTable, TheWholeTableInItsOrderIsFrozen) {
+  uint64_t digest = 1469598103934665603ull;  // FNV-1a over every row
+  const auto add = [&](std::string_view text) {
+    for (const char c : std::string(text) + '\0') digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   };
-  const Case cases[] = {
-      {0, "挙措進退", "きょそしんたい"},
-      {10, "勢力伯仲", "せいりょくはくちゅう"},
-      {17, "余裕綽々", "よゆうしゃくしゃく"},
-      {47, "画竜点睛", "がりょうてんせい"},
-      {62, "旭日昇天", "きょくじつしょうてん"},
-      {89, "二股膏薬", "ふたまたこうやく"},
-      {99, "焼肉定食", "やきにくていしょく"},
-      {100, "水戸黄門", "みとこうもん"},
-      {101, "無芸大食", "むげいたいしょく"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_STREQ(kIdiomTable[c.row].idiom, c.idiom) << "row " << c.row;
-    EXPECT_STREQ(kIdiomTable[c.row].reading, c.reading) << "row " << c.row;
+  for (std::size_t i = 0; i < kIdiomTable.size(); ++i) {
+    add(std::to_string(i));
+    add(kIdiomTable[i].idiom);
+    add(kIdiomTable[i].reading);
+    add(kIdiomTable[i].meaning);
   }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  EXPECT_STREQ(hex, "b188904998c658b9");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ using Setup = std::function<void(HeadlessGame&)>;
 // A damaged file's negative cell as the handlers would see it unvalidated.
 void TitleNegativeCell(HeadlessGame& h) {
   Title(h);
-  h.g.SaveGrid[0][0] = -1;
+  h.g.SaveGrid[save::kScoreRow][save::kScoresColumn] = -1;
 }
 // The first letter of the round shot into the row.
 void PlayLetterInRow(HeadlessGame& h) {

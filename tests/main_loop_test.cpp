@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/dispatch.h"
+#include "media/program_end.h"
 #include "test_support.h"
 
 namespace {
@@ -190,7 +191,7 @@ TEST(QuittingHandler, RunGameReturnsStatusZeroWithoutDrawingAFrame) {
 TEST(ErrorPath, RestoresTheDisplayNamesTheCauseAndEndsWithAFailure) {
   HeadlessGame h;
   testing::internal::CaptureStderr();
-  frame::ErrorPath(h.p, "no sound device: none here");
+  media::ErrorPath(h.p, "no sound device: none here");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "yojishot: no sound device: none here\n");
   EXPECT_TRUE(h.p.displayRestored);

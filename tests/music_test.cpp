@@ -154,7 +154,7 @@ TEST(MusicSwitch, ZOnReopensTheGameMusicAndPlaysItFromItsStart) {
   input::DispatchEvent(h.g, h.p, kZ);
   EXPECT_EQ(h.g.MusicOn, game::kSet);
   EXPECT_EQ(h.p.music, (Commands{"stop song", "close song",
-                                 "open \"" + h.g.AppPath + game::kGameMusic + "\" alias song", "play song"}));
+                                 "open \"" + game::DataFile(h.g.AppPath, media::kGameTuneFile) + "\" alias song", "play song"}));
   EXPECT_TRUE(h.p.song.playing);
   EXPECT_EQ(h.p.song.startedAt, h.p.clock) << "from the start, not from where it stopped";
   EXPECT_EQ(h.g.MusicTick, tickBefore) << "Z leaves the check's time alone";

@@ -14,7 +14,7 @@
 #include "input/keyboard.h"
 #include "media/draw.h"
 #include "test_support.h"
-#include "vars.h"
+#include "frame/vars.h"
 
 namespace {
 
@@ -124,8 +124,6 @@ struct PlayedToGameOver {
   }
 };
 
-// Every variable of the game and the text style of the back buffer, as the
-// sim dumps them.
 // The review's own place in its list is all that may differ on return.
 nlohmann::ordered_json WithoutScroll(nlohmann::ordered_json all) {
   all.erase("ReviewScroll");
@@ -207,6 +205,18 @@ TEST(ReviewList, AResumedGameShowsTheRowsSolvedBeforeTheSaveThenItsRounds) {
   EXPECT_EQ(ReadWholeReview(h), expected);
   EXPECT_EQ(expected[6].idiom, "以心伝心");
   EXPECT_TRUE(expected[6].answered) << "answered before the save, in the round that was in play";
+
+  // The header counts what the list shows, the rows before the save included.
+  int drawn = 0, answered = 0;
+  for (const Line& line : expected) {
+    if (!line.heading.empty()) continue;
+    ++drawn;
+    if (line.answered) ++answered;
+  }
+  h.Frames(1);
+  const std::string header = "出題 " + std::to_string(drawn) + "語　正解 " + std::to_string(answered) + "語　ミス " +
+                             std::to_string(drawn - answered) + "語";
+  EXPECT_TRUE(h.DrewText(header)) << header;
 }
 
 TEST(ReviewList, EachIdiomShowsItsReadingMeaningAndFiguresOnItsBlocks) {
@@ -240,12 +250,20 @@ TEST(ReviewList, EachIdiomShowsItsReadingMeaningAndFiguresOnItsBlocks) {
 // ---------------------------------------------------------------------------
 // Scrolling
 
+// A long game lost, its review open at the first item of its last screen.
+struct LongReview : PlayedToGameOver {
+  LongReview() : PlayedToGameOver(4000) {
+    Key(h, media::kKeyR);
+    Key(h, media::kKeyEnd);
+    last = h.g.ReviewScroll;
+  }
+  int last = 0;
+};
+
 TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
-  PlayedToGameOver play(4000);
-  HeadlessGame& h = play.h;
-  Key(h, media::kKeyR);
-  Key(h, media::kKeyEnd);
-  const int last = h.g.ReviewScroll;
+  LongReview review;
+  HeadlessGame& h = review.h;
+  const int last = review.last;
   ASSERT_GT(last, 10);
 
   struct Step {
@@ -277,6 +295,29 @@ TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
     h.g.ReviewScroll = static_cast<int16_t>(s.from);
     s.act();
     EXPECT_EQ(h.g.ReviewScroll, s.to) << s.what;
+  }
+}
+
+// Page Down then Page Up comes back to where the player was, from any
+// place the arrows lead to, and a run of pages back retraces the run down.
+TEST(ReviewScroll, PageUpRetracesPageDown) {
+  LongReview review;
+  HeadlessGame& h = review.h;
+  for (int start = 0; start < review.last; ++start) {
+    Key(h, media::kKeyHome);
+    for (int i = 0; i < start; ++i) Key(h, media::kKeyDown);
+    Key(h, media::kKeyPageDown);
+    Key(h, media::kKeyPageUp);
+    EXPECT_EQ(h.g.ReviewScroll, start) << "Page Down and Page Up from item " << start;
+  }
+  Key(h, media::kKeyHome);
+  std::vector<int> down = {0};
+  for (Key(h, media::kKeyPageDown); h.g.ReviewScroll != down.back(); Key(h, media::kKeyPageDown))
+    down.push_back(h.g.ReviewScroll);
+  ASSERT_GT(down.size(), 2u);
+  for (auto at = down.rbegin() + 1; at != down.rend(); ++at) {
+    Key(h, media::kKeyPageUp);
+    EXPECT_EQ(h.g.ReviewScroll, *at);
   }
 }
 

@@ -127,7 +127,7 @@ NextStart StartAgain(const std::string& appDir) {
   testing::internal::CaptureStderr();
   h.Start();
   testing::internal::GetCapturedStderr();
-  NextStart next{PairIn(h.dir.path), h.g.SaveGrid[0][0] > 0, false, TempsIn(h.dir.path)};
+  NextStart next{PairIn(h.dir.path), h.g.SaveGrid[save::kScoreRow][save::kScoresColumn] > 0, false, TempsIn(h.dir.path)};
   if (next.offered) {
     input::KeyDown(h.g, h.p, media::kKeyY);
     next.resumed = h.g.TitleShown == 0;
@@ -140,7 +140,7 @@ class SaveCrash : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(RunSim(kOldGame, old_.path), 0);
     oldPair_ = PairIn(old_.path);
-    ASSERT_GT(SavedCell(oldPair_.record, 0, 0), 0) << "the first run saved a game";
+    ASSERT_GT(SavedCell(oldPair_.record, save::kScoreRow, save::kScoresColumn), 0) << "the first run saved a game";
   }
   // A fresh copy of the folder with the old saved game.
   void CopyOld(const TempDir& to) { fs::copy(old_.path + "data", to.path + "data"); }
@@ -206,7 +206,7 @@ TEST_F(SaveCrash, StoppedAfterAnyStepOfASaveTheNextStartFindsOnePairWhole) {
 TEST_F(SaveCrash, StoppedAfterAnyStepOfAGameClearTheRecordIsOldOrNew) {
   const std::string script = "seed 4\nstart\nkey Y\n" + ClearTheGame();
   const Pair cleared = Written(script + kClear);
-  ASSERT_EQ(SavedCell(cleared.record, 0, 0), 0) << "the clear cancels the saved game";
+  ASSERT_EQ(SavedCell(cleared.record, save::kScoreRow, save::kScoresColumn), 0) << "the clear cancels the saved game";
   ASSERT_EQ(cleared.letters, oldPair_.letters);
   int steps = 0, keptOld = 0, tookNew = 0;
   for (;; ++steps) {

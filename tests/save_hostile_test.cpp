@@ -13,6 +13,7 @@
 
 #include "game/flow.h"
 #include "input/keyboard.h"
+#include "save/save_grid.h"
 #include "test_support.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(SaveHostileFiles, OneLineOnStandardErrorAndNothingThePlayerHadIsWrittenOver
       EXPECT_EQ(told, "");
     }
     EXPECT_EQ(h.g.HighScore, c.bestScore);
-    EXPECT_EQ(h.g.SaveGrid[0][0] > 0, c.offered);
+    EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn] > 0, c.offered);
     const std::set<std::string> left = Names(Data(h));
     EXPECT_FALSE(left.count("record2.dat.new") || left.count("kiroku.txt.new")) << "temporary files are removed";
     EXPECT_TRUE(left.count("record2.dat.Ab12Cd")) << "a name the game does not make is left alone";
@@ -149,14 +150,14 @@ TEST(SaveHostileFiles, OneLineOnStandardErrorAndNothingThePlayerHadIsWrittenOver
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the player is told once";
     EXPECT_EQ(!h.p.files.empty(), c.recordWritable);
     if (c.recordWritable) {
-      EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), 1, 0), c.bestScore);
+      EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kHighScoreRow, save::kScoresColumn), c.bestScore);
     }
   }
 }
 
-// The case: the best score in the file is 20000, the file cannot be
-// read at start-up, and the player clears a game with 15000 and tries to
-// save another one.
+// A best score of 20000 in a file that cannot be read at start-up: the
+// player clears a game with 15000 and tries to save another one, and the
+// 20000 must survive both.
 struct UnreadableRecord : ::testing::Test {
   HeadlessGame h;
   std::string before;
@@ -190,7 +191,7 @@ TEST_F(UnreadableRecord, AGameClearDoesNotWriteOverIt) {
   fs::copy(Data(h), Data(next));
   next.Start();
   EXPECT_EQ(next.g.HighScore, 20000);
-  EXPECT_GT(next.g.SaveGrid[0][0], 0) << "and the saved game is still there";
+  EXPECT_GT(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0) << "and the saved game is still there";
 }
 
 TEST_F(UnreadableRecord, YesOnTheSaveQuestionSaysItCouldNotSaveAndWritesNothing) {
@@ -240,7 +241,7 @@ TEST(SaveBestScore, AClearWithoutARecordKeepsTheBestScoreThePlayerSaw) {
     h.StartPlaying();
     h.g.Score = 2500;
     game::ClearGame(h.g, h.p);
-    EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), 1, 0), 10000);
+    EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kHighScoreRow, save::kScoresColumn), 10000);
 
     HeadlessGame next;
     fs::copy(Data(h), Data(next));
@@ -252,45 +253,98 @@ TEST(SaveBestScore, AClearWithoutARecordKeepsTheBestScoreThePlayerSaw) {
 // ---------------------------------------------------------------------------
 // A save that fails
 
-struct SaveFails : ::testing::Test {
-  HeadlessGame h;
-  void SetUp() override {
-    PutSavedGame(h);
-    h.Start();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    h.g.Score = 700;  // so the new save differs from the old one
-    input::KeyDown(h.g, h.p, media::kKeyEsc);
-  }
-  std::string PressY() {
-    testing::internal::CaptureStderr();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    return testing::internal::GetCapturedStderr();
-  }
-};
-
-TEST_F(SaveFails, AFailedSecondFileLeavesTheOldPairAndSaysSo) {
-  h.p.failWritesAfter = 1;
-  const std::string told = PressY();
-  EXPECT_NE(told.find("No space left"), std::string::npos) << told;
-  EXPECT_NE(told.find("the game was not saved"), std::string::npos) << told;
-  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt"}));
-  EXPECT_EQ(ReadBytes(Data(h) + "record2.dat"), FixtureGrid());
-  EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
-  EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt"}));
-  EXPECT_FALSE(h.p.Ended());
-
-  HeadlessGame next;
-  fs::copy(Data(h), Data(next));
-  next.Start();
-  EXPECT_EQ(next.g.SaveGrid[0][0], 650) << "the old saved game is still offered";
+// The saved game of the fixture continued, its score changed so that a new
+// save differs from the old one, and the save question up.
+void SaveQuestionUp(HeadlessGame& h) {
+  PutSavedGame(h);
+  h.Start();
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  h.g.Score = 700;
+  input::KeyDown(h.g, h.p, media::kKeyEsc);
 }
 
-TEST_F(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
+// Y on the save question; what it told on standard error.
+std::string PressY(HeadlessGame& h) {
+  testing::internal::CaptureStderr();
+  input::KeyDown(h.g, h.p, media::kKeyY);
+  return testing::internal::GetCapturedStderr();
+}
+
+struct FailedSave {
+  const char* name;
+  std::function<void(media::HeadlessPlatform&)> fail;
+  const char* cause;  // in the line on standard error
+  std::vector<std::string> begun;  // the files whose writing began
+};
+
+const FailedSave kFailedSaves[] = {
+    {"a full disk", [](media::HeadlessPlatform& p) { p.failWrites = true; }, "No space left", {"data/record2.dat"}},
+    {"no room for the letters file", [](media::HeadlessPlatform& p) { p.failWritesAfter = 1; }, "No space left",
+     {"data/record2.dat", "data/kiroku.txt"}},
+    {"record2.dat cannot be put in place", [](media::HeadlessPlatform& p) { p.failRenamesAfter = 0; },
+     "Input/output error", {"data/record2.dat", "data/kiroku.txt"}},
+};
+
+// However it fails, the files from before stay whole with nothing beside
+// them, the question stays up, and the next start offers the old game.
+TEST(SaveFails, TheOldPairStaysTheQuestionStaysAndStandardErrorSaysWhy) {
+  for (const FailedSave& c : kFailedSaves) {
+    SCOPED_TRACE(c.name);
+    HeadlessGame h;
+    SaveQuestionUp(h);
+    c.fail(h.p);
+    const std::string told = PressY(h);
+    EXPECT_EQ(Lines(told), 1) << told;
+    EXPECT_NE(told.find(c.cause), std::string::npos) << told;
+    EXPECT_NE(told.find("the game was not saved"), std::string::npos) << told;
+    EXPECT_EQ(h.p.files, c.begun);
+    EXPECT_EQ(ReadBytes(Data(h) + "record2.dat"), FixtureGrid());
+    EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
+    EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt"}));
+    EXPECT_FALSE(h.p.Ended());
+    EXPECT_EQ(h.g.SavePrompt, kSet);
+    EXPECT_EQ(h.g.Paused, kSet);
+
+    HeadlessGame next;
+    fs::copy(Data(h), Data(next));
+    next.Start();
+    EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 650) << "the old saved game is still offered";
+  }
+}
+
+// After a failed save each answer to the question does what it always does.
+TEST(SaveFails, TheQuestionStillTakesYesNoAndCancel) {
+  const struct {
+    int key;
+    bool ended;
+    int16_t savedScore;  // in record2.dat afterwards
+  } cases[] = {{media::kKeyY, true, 700}, {media::kKeyN, true, 650}, {media::kKeyC, false, 650}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    HeadlessGame h;
+    SaveQuestionUp(h);
+    h.p.failWrites = true;
+    PressY(h);
+    h.p.failWrites = false;
+    input::KeyDown(h.g, h.p, c.key);
+    EXPECT_EQ(h.p.Ended(), c.ended);
+    if (c.ended) {
+      EXPECT_EQ(h.p.ExitStatus(), 0);
+    } else {
+      EXPECT_EQ(h.g.SavePrompt, kClear) << "the question is gone";
+    }
+    EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kScoreRow, save::kScoresColumn), c.savedScore);
+  }
+}
+
+TEST(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
+  HeadlessGame h;
+  SaveQuestionUp(h);
   h.Frames(1);
   const size_t questionLines = h.Texts().size();
   EXPECT_FALSE(h.DrewText(kSaveFailedLine));
   h.p.failWrites = true;
-  PressY();
+  PressY(h);
   h.Frames(1);
   const std::vector<media::RecordedText> texts = h.Texts();
   ASSERT_EQ(texts.size(), questionLines + 1);
@@ -307,9 +361,9 @@ TEST_F(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
   EXPECT_FALSE(h.DrewText(kSaveFailedLine));
 
   h.p.failWrites = false;
-  PressY();
+  PressY(h);
   EXPECT_TRUE(h.p.Ended());
-  EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), 0, 0), 700);
+  EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kScoreRow, save::kScoresColumn), 700);
 }
 
 // The sim can fail the second file of a save alone, as a nearly full disk
@@ -327,6 +381,93 @@ TEST(SaveSimWrites, FailAfterOneFailsTheLettersFileOfASave) {
   EXPECT_EQ(r.lines[0]["ended"], false);
   EXPECT_EQ(r.lines[1]["files"], nlohmann::json::array({"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
   EXPECT_EQ(r.lines[1]["ended"], true);
+  EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
+}
+
+// ---------------------------------------------------------------------------
+// A save cut short after its commit
+
+// Once record2.dat is in place the save has happened, whatever fails after
+// it: the program ends as after any save, and the next start finishes it.
+TEST(SaveCommitted, ASecondRenameThatFailsEndsAsSavedAndTheNextStartFinishesIt) {
+  HeadlessGame h;
+  SaveQuestionUp(h);
+  const std::string oldLetters = ReadBytes(Data(h) + "kiroku.txt");
+  h.p.failRenamesAfter = 1;
+  const std::string told = PressY(h);
+  EXPECT_EQ(Lines(told), 1) << told;
+  EXPECT_NE(told.find("Input/output error"), std::string::npos) << told;
+  EXPECT_NE(told.find("the next start finishes the save"), std::string::npos) << told;
+  EXPECT_TRUE(h.p.Ended());
+  EXPECT_EQ(h.p.ExitStatus(), 0);
+  EXPECT_FALSE(h.g.SaveFailed) << "the question does not say it could not save";
+  EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kScoreRow, save::kScoresColumn), 700);
+  EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), oldLetters);
+  EXPECT_TRUE(Names(Data(h)).count("kiroku.txt.new"));
+
+  HeadlessGame next;
+  fs::copy(Data(h), Data(next));
+  EXPECT_NE(StartCapturing(next).find("it is now complete"), std::string::npos);
+  EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 700) << "the game just saved is offered";
+  EXPECT_EQ(Names(Data(next)), (std::set<std::string>{"record2.dat", "kiroku.txt"})) << "nothing left over";
+  input::KeyDown(next.g, next.p, media::kKeyY);
+  EXPECT_EQ(next.g.TitleShown, kClear) << "and it continues";
+  EXPECT_EQ(next.g.Score, 700);
+}
+
+// A letters file still waiting for its save (the start could not finish
+// it) is put in place before a game clear writes record2.dat alone: it
+// never outlives its save, and the next start has nothing to tell.
+TEST(SaveCommitted, AGameClearFinishesTheSaveBeforeWritingTheRecordAlone) {
+  HeadlessGame h;
+  SaveQuestionUp(h);
+  input::KeyDown(h.g, h.p, media::kKeyC);
+  Put(Data(h) + "kiroku.txt.new", FixtureLetters());
+  Put(Data(h) + "kiroku.txt", "the letters of a game before\r\n");
+  testing::internal::CaptureStderr();
+  game::ClearGame(h.g, h.p);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
+  EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
+  EXPECT_EQ(save::SavedScore(save::DecodeSaveGrid(ReadBytes(Data(h) + "record2.dat"))), 0) << "the clear is written";
+
+  HeadlessGame next;
+  fs::copy(Data(h), Data(next));
+  EXPECT_EQ(StartCapturing(next), "");
+}
+
+// The same across three runs of the sim: a save whose second rename fails,
+// then the next run continues it and clears the game, and the run after
+// that finds nothing left over and nothing to tell.
+// The sim run in this process, and what the game told on standard error.
+std::pair<testing_support::SimResult, std::string> RunSimCapturing(const std::string& script, const std::string& app) {
+  testing::internal::CaptureStderr();
+  testing_support::SimResult result = testing_support::RunSim(script, app);
+  return {result, testing::internal::GetCapturedStderr()};
+}
+
+TEST(SaveCommitted, ASaveFinishedAtTheNextStartThenAGameClearLeavesNothingBehind) {
+  testing_support::TempDir app;
+  const std::string saveCutShort = "seed 3\nstart\nkey Y\ndblclick\nautoplay 1000\nkey Esc\n"
+                                   "writes fail-rename 1\nkey Y\nevents\n";
+  auto [r, told] = RunSimCapturing(saveCutShort, app.path);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0]["ended"], true);
+  EXPECT_EQ(r.lines[0]["status"], 0);
+  EXPECT_NE(told.find("the next start finishes the save"), std::string::npos) << told;
+
+  std::string clear = "start\nkey Y\nset CycleCount 2\nset DrawCount 102\n";
+  for (int i = 0; i < game::kLetterCount; ++i) clear += "set Letters(" + std::to_string(i) + ").Active 0\n";
+  std::tie(r, told) = RunSimCapturing(clear + "frame 1\ndump ClearShown\n", app.path);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_NE(told.find("it is now complete"), std::string::npos) << told;
+  EXPECT_EQ(r.lines.back()["ClearShown"], -1);
+
+  std::tie(r, told) = RunSimCapturing("start\ndump SaveGrid\n", app.path);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(told, "") << "no save was cut short";
+  EXPECT_EQ(r.lines[0]["SaveGrid"][save::kScoreRow][save::kScoresColumn], 0) << "the cleared game is not offered";
   EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
 }
 

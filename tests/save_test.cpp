@@ -1,6 +1,6 @@
 // The saved game and the best score: the layout of data/record2.dat and
-// data/kiroku.txt, saving on the way out and resuming at the next start,
-// damaged files, and writes that fail.
+// data/kiroku.txt, saving on the way out and resuming at the next start, and
+// damaged files (save_hostile_test.cpp has hostile files and failed saves).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,9 +44,9 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string GridPath(const HeadlessGame& h) { return h.dir.path + "data/record2.dat"; }
 std::string LettersPath(const HeadlessGame& h) { return h.dir.path + "data/kiroku.txt"; }
 
-// Cell (r, f) of the grid file written straight into its bytes.
-void SetSavedCell(std::string& bytes, int r, int f, int16_t value) {
-  const size_t at = 38 * r + 2 * f;
+// A cell of the grid file written straight into its bytes.
+void SetSavedCell(std::string& bytes, int row, save::GridColumn column, int16_t value) {
+  const size_t at = 2 * (game::kSaveFields * row + column);
   bytes[at] = static_cast<char>(static_cast<uint16_t>(value) & 0xFF);
   bytes[at + 1] = static_cast<char>(static_cast<uint16_t>(value) >> 8);
 }
@@ -56,22 +56,30 @@ void SetSavedCell(std::string& bytes, int r, int f, int16_t value) {
 // slot 3), round candidates 余裕綽々, 以心伝心 (solved) and 興味津々, 興 already
 // in the unfinished row, 味 flying towards it and the gold letter 綽 in play.
 struct Cell {
-  int r, f;
+  int row;
+  save::GridColumn column;
   int16_t value;
 };
 const std::vector<Cell> kFixtureCells = [] {
+  using namespace save;
   std::vector<Cell> cells = {
-      {0, 0, 650}, {1, 0, 15000}, {2, 0, 8450},  // score, best score, LifeMark
-      {0, 1, 12},  {0, 2, 4},                    // energy, solved rows
-      {0, 3, 10},  {1, 3, 20},   {2, 3, 30},   {3, 3, 40}, {1, 4, 3},
-      {0, 6, 12},                                // draw count (cycle 0)
-      {0, 8, 17},  {1, 8, 40},   {2, 8, 61},     // candidates
-      {0, 9, 1},   {0, 10, 1},                   // gold bonus, words this round
-      {0, 16, 470}, {1, 16, 320}, {0, 17, 1}, {1, 17, 17},
-      {100, 3, 77}, {5, 0, 999}, {203, 18, -1},  // cells nothing reads
+      {kScoreRow, kScoresColumn, 650},     {kHighScoreRow, kScoresColumn, 15000},
+      {kLifeMarkRow, kScoresColumn, 8450}, {0, kLivesColumn, 12},
+      {0, kWordCountColumn, 4},            {0, kAnswerIdiomColumn, 10},
+      {1, kAnswerIdiomColumn, 20},         {2, kAnswerIdiomColumn, 30},
+      {3, kAnswerIdiomColumn, 40},         {1, kGoldPosColumn, 3},
+      {0, kDrawCountColumn, 12},  // cycle 0
+      {0, kCandidatesColumn, 17},          {1, kCandidatesColumn, 40},
+      {2, kCandidatesColumn, 61},          {0, kGoldBonusColumn, 1},
+      {0, kRoundWordsColumn, 1},           {kSlotXRow, kAnswerRowColumn, 470},
+      {kRowYRow, kAnswerRowColumn, 320},   {kHintModeRow, kHintColumn, 1},
+      {kHintIdiomRow, kHintColumn, 17},
+      // Cells nothing reads.
+      {100, kAnswerIdiomColumn, 77},       {5, kScoresColumn, 999},
+      {203, kSolvedColumn, -1},
   };
-  for (int idiom : {5, 6, 7, 8, 9, 10, 11, 17, 20, 30, 40, 61}) cells.push_back({idiom, 7, 1});
-  for (int idiom : {10, 20, 30, 40}) cells.push_back({idiom, 18, 1});
+  for (int idiom : {5, 6, 7, 8, 9, 10, 11, 17, 20, 30, 40, 61}) cells.push_back({idiom, kDrawnColumn, 1});
+  for (int idiom : {10, 20, 30, 40}) cells.push_back({idiom, kSolvedColumn, 1});
   return cells;
 }();
 
@@ -119,14 +127,14 @@ TEST(SaveGridLayout, FixtureCellsSitAtTheirByteOffsetsLittleEndian) {
   const std::string bytes = FixtureGrid();
   ASSERT_EQ(bytes.size(), 7752u);
   std::string expected(7752, '\0');
-  for (const Cell& c : kFixtureCells) SetSavedCell(expected, c.r, c.f, c.value);
+  for (const Cell& c : kFixtureCells) SetSavedCell(expected, c.row, c.column, c.value);
   for (int r = 0; r < game::kLetterCount; ++r) {
     const SavedLetter& l = kFixtureLetters[r];
-    SetSavedCell(expected, r, 11, l.x);
-    SetSavedCell(expected, r, 12, l.y);
-    SetSavedCell(expected, r, 13, l.dx);
-    SetSavedCell(expected, r, 14, l.active ? 1 : 0);
-    SetSavedCell(expected, r, 15, l.caught ? 1 : 0);
+    SetSavedCell(expected, r, save::kLetterXColumn, l.x);
+    SetSavedCell(expected, r, save::kLetterYColumn, l.y);
+    SetSavedCell(expected, r, save::kLetterDXColumn, l.dx);
+    SetSavedCell(expected, r, save::kLetterActiveColumn, l.active ? 1 : 0);
+    SetSavedCell(expected, r, save::kLetterCaughtColumn, l.caught ? 1 : 0);
   }
   EXPECT_EQ(bytes, expected);
   // A few cells spelled out byte by byte.
@@ -138,23 +146,50 @@ TEST(SaveGridLayout, FixtureCellsSitAtTheirByteOffsetsLittleEndian) {
   EXPECT_EQ(bytes.substr(7750, 2), std::string("\xff\xff", 2));   // the last cell
 }
 
+// Each column's first cell, and the second and third rows of the columns
+// that hold more than one value, at their byte offsets in the file.
+TEST(SaveGridLayout, EveryNamedCellSitsAtItsByteOffset) {
+  using namespace save;
+  const struct {
+    int row;
+    GridColumn column;
+    size_t offset;
+  } cases[] = {
+      {kScoreRow, kScoresColumn, 0},       {kHighScoreRow, kScoresColumn, 38}, {kLifeMarkRow, kScoresColumn, 76},
+      {0, kLivesColumn, 2},                {0, kWordCountColumn, 4},           {0, kAnswerIdiomColumn, 6},
+      {0, kGoldPosColumn, 8},              {0, kCycleCountColumn, 10},         {0, kDrawCountColumn, 12},
+      {0, kDrawnColumn, 14},               {0, kCandidatesColumn, 16},         {0, kGoldBonusColumn, 18},
+      {0, kRoundWordsColumn, 20},          {0, kLetterXColumn, 22},            {0, kLetterYColumn, 24},
+      {0, kLetterDXColumn, 26},            {0, kLetterActiveColumn, 28},       {0, kLetterCaughtColumn, 30},
+      {kSlotXRow, kAnswerRowColumn, 32},   {kRowYRow, kAnswerRowColumn, 70},   {kHintModeRow, kHintColumn, 34},
+      {kHintIdiomRow, kHintColumn, 72},    {0, kSolvedColumn, 36},             {203, kSolvedColumn, 7750},
+  };
+  for (const auto& c : cases) {
+    game::SaveGridCells grid{};
+    grid[c.row][c.column] = 0x1234;
+    const std::string bytes = save::EncodeSaveGrid(grid);
+    EXPECT_EQ(bytes.find("\x34\x12"), c.offset) << "row " << c.row << ", column " << c.column;
+  }
+}
+
 TEST(SaveGridLayout, DecodeAndEncodeAgreeWithTheFixture) {
   const std::string bytes = FixtureGrid();
   const game::SaveGridCells grid = save::DecodeSaveGrid(bytes);
   for (int r = 0; r < game::kSaveRows; ++r)
-    for (int f = 0; f < game::kSaveFields; ++f) ASSERT_EQ(grid[r][f], SavedCell(bytes, r, f)) << r << "," << f;
-  EXPECT_EQ(grid[1][0], 15000);
-  EXPECT_EQ(grid[203][18], -1);
+    for (int c = 0; c < game::kSaveFields; ++c)
+      ASSERT_EQ(grid[r][c], SavedCell(bytes, r, static_cast<save::GridColumn>(c))) << r << "," << c;
+  EXPECT_EQ(grid[save::kHighScoreRow][save::kScoresColumn], 15000);
+  EXPECT_EQ(grid[203][save::kSolvedColumn], -1);
   EXPECT_EQ(save::EncodeSaveGrid(grid), bytes);
 }
 
 TEST(SaveGridLayout, ShortFileDecodesWithTheMissingCellsZero) {
   std::string bytes = FixtureGrid().substr(0, 41);  // half of cell (1, 1)
   const game::SaveGridCells grid = save::DecodeSaveGrid(bytes);
-  EXPECT_EQ(grid[0][0], 650);
-  EXPECT_EQ(grid[1][0], 15000);
-  EXPECT_EQ(grid[1][1], 0);
-  EXPECT_EQ(grid[0][1] + grid[2][0], 12);
+  EXPECT_EQ(grid[save::kScoreRow][save::kScoresColumn], 650);
+  EXPECT_EQ(grid[save::kHighScoreRow][save::kScoresColumn], 15000);
+  EXPECT_EQ(grid[1][save::kLivesColumn], 0);
+  EXPECT_EQ(grid[0][save::kLivesColumn] + grid[save::kLifeMarkRow][save::kScoresColumn], 12);
 }
 
 TEST(SaveGridLayout, ScoresBeyondSixteenBitsAreStoredAsTheNearestValueThatFits) {
@@ -243,7 +278,7 @@ struct SaveResumed : ::testing::Test {
 
 TEST_F(SaveResumed, StartUpOffersTheSavedGameAndTakesTheBestScore) {
   EXPECT_EQ(h.g.HighScore, 15000);
-  EXPECT_EQ(h.g.SaveGrid[0][0], 650);
+  EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 650);
   h.Frames(95);
   EXPECT_TRUE(h.DrewText(kResumeQuestion));
 }
@@ -337,7 +372,7 @@ TEST(SaveHintMode, StoredModeDecidesTheHintOnResume) {
     SCOPED_TRACE(c.cell);
     HeadlessGame h;
     std::string grid = FixtureGrid();
-    SetSavedCell(grid, 0, 17, c.cell);
+    SetSavedCell(grid, save::kHintModeRow, save::kHintColumn, c.cell);
     PutSavedGame(h, grid, FixtureLetters());
     h.Start();
     input::KeyDown(h.g, h.p, media::kKeyY);
@@ -352,8 +387,8 @@ TEST(SaveHintMode, HintIdiomCellIsWrittenOnlyInHintModeOne) {
     SCOPED_TRACE(mode);
     HeadlessGame h;
     std::string grid = FixtureGrid();
-    SetSavedCell(grid, 0, 17, mode);
-    SetSavedCell(grid, 1, 17, 55);
+    SetSavedCell(grid, save::kHintModeRow, save::kHintColumn, mode);
+    SetSavedCell(grid, save::kHintIdiomRow, save::kHintColumn, 55);
     PutSavedGame(h, grid, FixtureLetters());
     h.Start();
     input::KeyDown(h.g, h.p, media::kKeyY);
@@ -361,7 +396,7 @@ TEST(SaveHintMode, HintIdiomCellIsWrittenOnlyInHintModeOne) {
     input::KeyDown(h.g, h.p, media::kKeyEsc);
     input::KeyDown(h.g, h.p, media::kKeyY);
     ASSERT_TRUE(h.p.Ended());
-    EXPECT_EQ(SavedCell(ReadBytes(GridPath(h)), 1, 17), mode == 1 ? 61 : 55);
+    EXPECT_EQ(SavedCell(ReadBytes(GridPath(h)), save::kHintIdiomRow, save::kHintColumn), mode == 1 ? 61 : 55);
   }
 }
 
@@ -378,14 +413,14 @@ TEST(SaveFlags, FlagsAreStoredAsOneOrZero) {
   input::KeyDown(h.g, h.p, media::kKeyEsc);
   input::KeyDown(h.g, h.p, media::kKeyY);
   const std::string bytes = ReadBytes(GridPath(h));
-  EXPECT_EQ(SavedCell(bytes, 50, 7), 1);
-  EXPECT_EQ(SavedCell(bytes, 40, 7), 1);
-  EXPECT_EQ(SavedCell(bytes, 0, 14), 0);
-  EXPECT_EQ(SavedCell(bytes, 8, 15), 1);
-  EXPECT_EQ(SavedCell(bytes, 0, 9), 1);
-  EXPECT_EQ(SavedCell(bytes, 0, 0), 32767);
-  EXPECT_EQ(SavedCell(bytes, 1, 0), 32767);
-  EXPECT_EQ(SavedCell(bytes, 2, 0), -32768);
+  EXPECT_EQ(SavedCell(bytes, 50, save::kDrawnColumn), 1);
+  EXPECT_EQ(SavedCell(bytes, 40, save::kDrawnColumn), 1);
+  EXPECT_EQ(SavedCell(bytes, 0, save::kLetterActiveColumn), 0);
+  EXPECT_EQ(SavedCell(bytes, 8, save::kLetterCaughtColumn), 1);
+  EXPECT_EQ(SavedCell(bytes, 0, save::kGoldBonusColumn), 1);
+  EXPECT_EQ(SavedCell(bytes, save::kScoreRow, save::kScoresColumn), 32767);
+  EXPECT_EQ(SavedCell(bytes, save::kHighScoreRow, save::kScoresColumn), 32767);
+  EXPECT_EQ(SavedCell(bytes, save::kLifeMarkRow, save::kScoresColumn), -32768);
 }
 
 // ---------------------------------------------------------------------------
@@ -545,8 +580,11 @@ TEST(SaveRoundTripSim, SavedInOneRunResumedInTheNext) {
 TEST(SaveDriftingGold, AGoldSlotLeftOfTheStackIsSavedAndResumed) {
   HeadlessGame h;
   std::string grid = FixtureGrid();
-  const int16_t gold[] = {100, 320, -5, 1, 1};  // X, Y = RowY, DX, Active, Caught
-  for (int f = 0; f < 5; ++f) SetSavedCell(grid, 6, 11 + f, gold[f]);
+  SetSavedCell(grid, 6, save::kLetterXColumn, 100);
+  SetSavedCell(grid, 6, save::kLetterYColumn, 320);  // RowY
+  SetSavedCell(grid, 6, save::kLetterDXColumn, -5);
+  SetSavedCell(grid, 6, save::kLetterActiveColumn, 1);
+  SetSavedCell(grid, 6, save::kLetterCaughtColumn, 1);
   PutSavedGame(h, grid, FixtureLetters());
   h.Start();
   input::KeyDown(h.g, h.p, media::kKeyY);
@@ -573,7 +611,7 @@ TEST(SaveDriftingGold, AGoldSlotLeftOfTheStackIsSavedAndResumed) {
   testing::internal::CaptureStderr();
   next.Start();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(next.g.SaveGrid[0][0], 1150);
+  EXPECT_EQ(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 1150);
   input::KeyDown(next.g, next.p, media::kKeyY);
   EXPECT_EQ(next.g.TitleShown, kClear);
   EXPECT_EQ(next.g.GoldPos[4], -6);
@@ -614,13 +652,13 @@ TEST(SaveAllRowsSolved, ResumesIntoTheGameClear) {
   HeadlessGame next;
   PutSavedGame(next, ReadBytes(GridPath(h)), ReadBytes(LettersPath(h)));
   next.Start();
-  ASSERT_GT(next.g.SaveGrid[0][0], 0);
+  ASSERT_GT(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
   input::KeyDown(next.g, next.p, media::kKeyY);
   ASSERT_EQ(next.g.TitleShown, kClear);
   EXPECT_EQ(next.g.WordCount, game::kAnswerRows);
   next.Frames(1);
   EXPECT_EQ(next.g.ClearShown, kSet);
-  EXPECT_EQ(SavedCell(ReadBytes(GridPath(next)), 0, 0), 0);
+  EXPECT_EQ(SavedCell(ReadBytes(GridPath(next)), save::kScoreRow, save::kScoresColumn), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -639,8 +677,8 @@ struct DamagedCase {
   const char* why;  // part of the line on standard error
 };
 
-std::function<void(SaveFiles&)> WithCell(int r, int f, int16_t value) {
-  return [=](SaveFiles& files) { SetSavedCell(*files.grid, r, f, value); };
+std::function<void(SaveFiles&)> WithCell(int row, save::GridColumn column, int16_t value) {
+  return [=](SaveFiles& files) { SetSavedCell(*files.grid, row, column, value); };
 }
 
 std::function<void(SaveFiles&)> LetterLines(std::function<void(std::vector<std::string>&)> edit) {
@@ -652,40 +690,40 @@ std::function<void(SaveFiles&)> LetterLines(std::function<void(std::vector<std::
 }
 
 const DamagedCase kDamaged[] = {
-    {"negative score cell", WithCell(0, 0, -5), 15000, "negative"},
-    {"no solved row", WithCell(0, 2, 0), 15000, "solved rows"},
-    {"205 solved rows", WithCell(0, 2, 205), 15000, "solved rows"},
-    {"500 solved rows", WithCell(0, 2, 500), 15000, "solved rows"},
-    {"solved row names idiom 102", WithCell(2, 3, 102), 15000, "names no idiom"},
-    {"solved row names idiom -1", WithCell(0, 3, -1), 15000, "names no idiom"},
-    {"draw count beyond the drawn flags", WithCell(0, 6, 15), 15000, "draw count"},
-    {"a drawn flag missing", WithCell(6, 7, 0), 15000, "draw count"},
-    {"cycle count 3", WithCell(0, 5, 3), 15000, "draw counters"},
-    {"candidate 102", WithCell(1, 8, 102), 15000, "candidate"},
-    {"candidate -3", WithCell(2, 8, -3), 15000, "candidate"},
-    {"hint names idiom 300", WithCell(1, 17, 300), 15000, "hint"},
-    {"energy 0", WithCell(0, 1, 0), 15000, "energy"},
-    {"gold slot 7", WithCell(1, 4, 7), 15000, "gold slot"},
-    {"gold slot -10", WithCell(1, 4, -10), 15000, "gold slot"},
-    {"a letter flag of 2", WithCell(0, 14, 2), 15000, "flags of a letter"},
-    {"a scrolling letter off its row", WithCell(0, 12, 40), 15000, "letter 0 is where"},
-    {"a scrolling letter standing still", WithCell(3, 13, 0), 15000, "letter 3 is where"},
-    {"a scrolling letter faster than any round", WithCell(3, 13, -7), 15000, "letter 3 is where"},
-    {"a scrolling letter beyond its wrap", WithCell(5, 11, -51), 15000, "letter 5 is where"},
-    {"a flying letter beyond its wrap", WithCell(8, 11, 641), 15000, "letter 8 is where"},
-    {"a flying letter below the lowest row", WithCell(8, 12, 441), 15000, "letter 8 is where"},
-    {"a flying letter with a step no hit gives", WithCell(8, 13, 31), 15000, "letter 8 is where"},
-    {"a standing letter left of every slot", WithCell(2, 11, 400), 15000, "letter 2 is where"},
-    {"a removed letter that was never caught", WithCell(1, 15, 0), 15000, "letter 1 is where"},
-    {"more words this round than letters used", WithCell(0, 10, 2), 15000, "words this round"},
+    {"negative score cell", WithCell(save::kScoreRow, save::kScoresColumn, -5), 15000, "negative"},
+    {"no solved row", WithCell(0, save::kWordCountColumn, 0), 15000, "solved rows"},
+    {"205 solved rows", WithCell(0, save::kWordCountColumn, 205), 15000, "solved rows"},
+    {"500 solved rows", WithCell(0, save::kWordCountColumn, 500), 15000, "solved rows"},
+    {"solved row names idiom 102", WithCell(2, save::kAnswerIdiomColumn, 102), 15000, "names no idiom"},
+    {"solved row names idiom -1", WithCell(0, save::kAnswerIdiomColumn, -1), 15000, "names no idiom"},
+    {"draw count beyond the drawn flags", WithCell(0, save::kDrawCountColumn, 15), 15000, "draw count"},
+    {"a drawn flag missing", WithCell(6, save::kDrawnColumn, 0), 15000, "draw count"},
+    {"cycle count 3", WithCell(0, save::kCycleCountColumn, 3), 15000, "draw counters"},
+    {"candidate 102", WithCell(1, save::kCandidatesColumn, 102), 15000, "candidate"},
+    {"candidate -3", WithCell(2, save::kCandidatesColumn, -3), 15000, "candidate"},
+    {"hint names idiom 300", WithCell(save::kHintIdiomRow, save::kHintColumn, 300), 15000, "hint"},
+    {"energy 0", WithCell(0, save::kLivesColumn, 0), 15000, "energy"},
+    {"gold slot 7", WithCell(1, save::kGoldPosColumn, 7), 15000, "gold slot"},
+    {"gold slot -10", WithCell(1, save::kGoldPosColumn, -10), 15000, "gold slot"},
+    {"a letter flag of 2", WithCell(0, save::kLetterActiveColumn, 2), 15000, "flags of a letter"},
+    {"a scrolling letter off its row", WithCell(0, save::kLetterYColumn, 40), 15000, "letter 0 is where"},
+    {"a scrolling letter standing still", WithCell(3, save::kLetterDXColumn, 0), 15000, "letter 3 is where"},
+    {"a scrolling letter faster than any round", WithCell(3, save::kLetterDXColumn, -7), 15000, "letter 3 is where"},
+    {"a scrolling letter beyond its wrap", WithCell(5, save::kLetterXColumn, -51), 15000, "letter 5 is where"},
+    {"a flying letter beyond its wrap", WithCell(8, save::kLetterXColumn, 641), 15000, "letter 8 is where"},
+    {"a flying letter below the lowest row", WithCell(8, save::kLetterYColumn, 441), 15000, "letter 8 is where"},
+    {"a flying letter with a step no hit gives", WithCell(8, save::kLetterDXColumn, 31), 15000, "letter 8 is where"},
+    {"a standing letter left of every slot", WithCell(2, save::kLetterXColumn, 400), 15000, "letter 2 is where"},
+    {"a removed letter that was never caught", WithCell(1, save::kLetterCaughtColumn, 0), 15000, "letter 1 is where"},
+    {"more words this round than letters used", WithCell(0, save::kRoundWordsColumn, 2), 15000, "words this round"},
     {"more solved rows than rounds drawn",
      [](SaveFiles& f) {
-       SetSavedCell(*f.grid, 0, 2, 11);
-       SetSavedCell(*f.grid, 1, 16, 140);
+       SetSavedCell(*f.grid, 0, save::kWordCountColumn, 11);
+       SetSavedCell(*f.grid, save::kRowYRow, save::kAnswerRowColumn, 140);
      },
      15000, "outnumber its rounds"},
-    {"answer slot 433", WithCell(0, 16, 433), 15000, "slot"},
-    {"answer row off its solved rows", WithCell(1, 16, 440), 15000, "answer row"},
+    {"answer slot 433", WithCell(save::kSlotXRow, save::kAnswerRowColumn, 433), 15000, "slot"},
+    {"answer row off its solved rows", WithCell(save::kRowYRow, save::kAnswerRowColumn, 440), 15000, "answer row"},
     {"kiroku.txt missing", [](SaveFiles& f) { f.letters.reset(); }, 15000, "kiroku.txt is missing"},
     {"kiroku.txt with 12 lines", LetterLines([](auto& l) { l.pop_back(); }), 15000, "12 lines"},
     {"kiroku.txt empty", [](SaveFiles& f) { f.letters = ""; }, 15000, "0 lines"},
@@ -718,7 +756,7 @@ TEST(SaveDamaged, UnusableSavedGameIsNotOfferedAndEscStillQuits) {
     EXPECT_NE(errors.find("yojishot: "), std::string::npos) << errors;
     EXPECT_NE(errors.find(c.why), std::string::npos) << errors;
     EXPECT_EQ(h.g.HighScore, c.highScore);
-    EXPECT_EQ(h.g.SaveGrid[0][0], 0);
+    EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
 
     h.Frames(95);
     EXPECT_TRUE(h.DrewText(kHintQuestion));
@@ -736,14 +774,14 @@ TEST(SaveDamaged, UnusableSavedGameIsNotOfferedAndEscStillQuits) {
 TEST(SaveDamaged, NegativeBestScoreFallsBackButKeepsASaneSavedGame) {
   HeadlessGame h;
   std::string grid = FixtureGrid();
-  SetSavedCell(grid, 1, 0, -100);
+  SetSavedCell(grid, save::kHighScoreRow, save::kScoresColumn, -100);
   PutSavedGame(h, grid, FixtureLetters());
   testing::internal::CaptureStderr();
   h.Start();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("best score"), std::string::npos) << errors;
   EXPECT_EQ(h.g.HighScore, 10000);
-  EXPECT_EQ(h.g.SaveGrid[0][0], 650);
+  EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 650);
   input::KeyDown(h.g, h.p, media::kKeyY);
   EXPECT_EQ(h.g.TitleShown, kClear);
   EXPECT_EQ(h.g.WordCount, 4);
@@ -758,7 +796,7 @@ TEST(SaveDamaged, LettersFileLostAfterStartUpTurnsTheTitleIntoANewGameTitle) {
   input::KeyDown(h.g, h.p, media::kKeyY);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("kiroku.txt"), std::string::npos);
   EXPECT_EQ(h.g.TitleShown, kSet);
-  EXPECT_EQ(h.g.SaveGrid[0][0], 0);
+  EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
   h.Frames(95);
   EXPECT_TRUE(h.DrewText(kHintQuestion));
 }
@@ -775,64 +813,11 @@ TEST(SaveDamaged, NoFileMeansBestScore10000AndNothingWrittenOnQuit) {
   EXPECT_FALSE(fs::exists(h.dir.path + "data"));
 }
 
-// ---------------------------------------------------------------------------
-// Writes that fail
-
-struct SaveFailedWrite : ::testing::Test {
-  HeadlessGame h;
-  std::string errors;
-  void SetUp() override {
-    PutSavedGame(h, FixtureGrid(), FixtureLetters());
-    h.Start();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    h.g.Score = 700;  // so the new save differs from the old one
-    input::KeyDown(h.g, h.p, media::kKeyEsc);
-    h.p.failWrites = true;
-    testing::internal::CaptureStderr();
-    input::KeyDown(h.g, h.p, media::kKeyY);
-    errors = testing::internal::GetCapturedStderr();
-    h.p.failWrites = false;
-  }
-};
-
-TEST_F(SaveFailedWrite, StaysOnTheQuestionAndKeepsTheOldFiles) {
-  EXPECT_NE(errors.find("No space left"), std::string::npos) << errors;
-  EXPECT_FALSE(h.p.Ended());
-  EXPECT_EQ(h.g.SavePrompt, kSet);
-  EXPECT_EQ(h.g.Paused, kSet);
-  EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
-  EXPECT_EQ(ReadBytes(LettersPath(h)), FixtureLetters());
-  h.Frames(3);
-  EXPECT_TRUE(h.DrewText("ゲームを保存しますか？"));
-}
-
-TEST_F(SaveFailedWrite, RetryWithWritesWorkingSavesAndEnds) {
-  input::KeyDown(h.g, h.p, media::kKeyY);
-  EXPECT_TRUE(h.p.Ended());
-  EXPECT_EQ(h.p.ExitStatus(), 0);
-  EXPECT_EQ(SavedCell(ReadBytes(GridPath(h)), 0, 0), 700);
-}
-
-TEST_F(SaveFailedWrite, NQuitsWithoutTouchingTheFiles) {
-  input::KeyDown(h.g, h.p, media::kKeyN);
-  EXPECT_TRUE(h.p.Ended());
-  EXPECT_EQ(h.p.ExitStatus(), 0);
-  EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
-}
-
-TEST_F(SaveFailedWrite, CGoesBackToPlay) {
-  input::KeyDown(h.g, h.p, media::kKeyC);
-  EXPECT_FALSE(h.p.Ended());
-  EXPECT_EQ(h.g.SavePrompt, kClear);
-  EXPECT_EQ(h.g.Paused, kClear);
-}
-
-// Every idiom of both passes solved: between the frame that judges the last
-// row and the frame that clears the game, Esc still asks to save.
-// Esc in the one frame between the last solved row and the game clear leaves
-// the save question up over the game-clear screen. Y there has nothing left
-// to continue: it ends the program and keeps what the clear wrote, the new
-// record included, instead of saving the finished game over it.
+// Every idiom of both passes solved: Esc in the one frame between the last
+// solved row and the game clear leaves the save question up over the
+// game-clear screen. Y there has nothing left to continue: it ends the
+// program and keeps what the clear wrote, the new record included, instead
+// of saving the finished game over it.
 TEST(SaveAtTheEnd, YesAfterTheGameWasClearedUnderTheQuestionKeepsTheRecord) {
   HeadlessGame h;
   PutSavedGame(h, FixtureGrid(), FixtureLetters());
@@ -853,13 +838,13 @@ TEST(SaveAtTheEnd, YesAfterTheGameWasClearedUnderTheQuestionKeepsTheRecord) {
   EXPECT_TRUE(h.p.files.empty()) << "nothing is saved over the cleared game";
   const std::string grid = ReadBytes(GridPath(h));
   EXPECT_EQ(grid, cleared);
-  EXPECT_EQ(SavedCell(grid, 0, 0), 0);
-  EXPECT_EQ(SavedCell(grid, 1, 0), g.Score);
+  EXPECT_EQ(SavedCell(grid, save::kScoreRow, save::kScoresColumn), 0);
+  EXPECT_EQ(SavedCell(grid, save::kHighScoreRow, save::kScoresColumn), g.Score);
 
   HeadlessGame next;
   PutSavedGame(next, grid, ReadBytes(LettersPath(h)));
   next.Start();
-  EXPECT_EQ(next.g.SaveGrid[0][0], 0);
+  EXPECT_EQ(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
   EXPECT_EQ(next.g.HighScore, g.Score);
 }
 
@@ -893,7 +878,7 @@ TEST(SaveLifetime, GameClearCancelsTheSavedGameAndKeepsTheOtherCells) {
   input::KeyDown(h.g, h.p, media::kKeyY);
   game::ClearGame(h.g, h.p);
   std::string expected = FixtureGrid();
-  SetSavedCell(expected, 0, 0, 0);
+  SetSavedCell(expected, save::kScoreRow, save::kScoresColumn, 0);
   EXPECT_EQ(ReadBytes(GridPath(h)), expected);
 
   HeadlessGame next;

@@ -158,7 +158,7 @@ TEST(ScreensTitle, QuestionFollowsTheFlags) {
     HeadlessGame h;
     h.Start();
     h.Frames(95);
-    h.g.SaveGrid[0][0] = c.savedCell;
+    h.g.SaveGrid[save::kScoreRow][save::kScoresColumn] = c.savedCell;
     h.g.AskHint = c.askHint;
     h.g.ModeChosen = c.modeChosen;
     h.Frames(1);

@@ -30,6 +30,7 @@ class SdlWindow : public testing::TestWithParam<const char*> {
   void Open(media::DisplayOptions display) {
     platform_ = std::make_unique<media::SdlPlatform>(
         media::GameFolders{testing_support::BuildDir() + "/", saves_.path}, display);
+    platform_->SetWindowClock([this] { return now_; });
     platform_->OpenDisplay();
     Drain();
   }
@@ -85,8 +86,9 @@ class SdlWindow : public testing::TestWithParam<const char*> {
   }
 
   // The time after a switch in which pointer reports measured from the
-  // window's old place are dropped.
-  static void SettleAfterSwitch() { SDL_Delay(500); }
+  // window's old place are dropped, passed on the window's clock.
+  void SettleAfterSwitch() { Pass(media::SdlPlatform::kSettleTime + 1); }
+  void Pass(uint32_t ms) { now_ += ms; }
 
   void TearDown() override { platform_.reset(); }
 
@@ -94,6 +96,7 @@ class SdlWindow : public testing::TestWithParam<const char*> {
   ScopedEnv videoDriver_{"SDL_VIDEODRIVER", "offscreen"};
   std::optional<ScopedEnv> renderDriver_;
   TempDir saves_;
+  uint32_t now_ = 1000;
   std::unique_ptr<media::SdlPlatform> platform_;
 };
 
@@ -217,7 +220,9 @@ TEST_P(SdlWindow, RightAfterASwitchThePointerCountsOnlyOnceSettled) {
   Deliver(Key(SDLK_F11));
   Drain();
   EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "a stale report moves nothing";
-  SettleAfterSwitch();
+  Pass(media::SdlPlatform::kSettleTime - 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "nor one until the settling time is over";
+  Pass(2);
   const std::vector<InputEvent> events = Deliver(Motion(512, 100));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_DOUBLE_EQ(events[0].x, 320.0) << "in full screen, 1024 pixels wide";
@@ -359,6 +364,39 @@ TEST_P(SdlWindow, ThePointerHidesWhileThePadPlaysAndComesBackBesideThePicture) {
   Deliver(Motion(480, 200));
   P().PadInUse(false);
   EXPECT_FALSE(P().Facts().cursorShown) << "over the picture";
+}
+
+// Holds back the window's news of its new size, as a busy machine delays it.
+int HoldBackNewSizes(void*, SDL_Event* e) {
+  return e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ? 0 : 1;
+}
+
+// On a busy machine the window's new size can come after the settling time:
+// the settling waits for it (a while at the most), then lasts its time.
+TEST_P(SdlWindow, TheSettlingWaitsForTheWindowsNewSize) {
+  Open({true, 0});
+  ASSERT_EQ(Deliver(Motion(300, 200)).size(), 1u);
+  SDL_SetEventFilter(HoldBackNewSizes, nullptr);
+  Deliver(Key(SDLK_F11));
+  Drain();
+  SDL_SetEventFilter(nullptr, nullptr);
+  Pass(media::SdlPlatform::kSettleTime + 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "still waiting for the window's new size";
+  Deliver(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+  Pass(media::SdlPlatform::kSettleTime - 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty()) << "settling from the new size on";
+  Pass(2);
+  EXPECT_EQ(Deliver(Motion(512, 100)).size(), 1u);
+
+  // A size that never comes is waited for a while only.
+  SDL_SetEventFilter(HoldBackNewSizes, nullptr);
+  Deliver(Key(SDLK_F11));
+  Drain();
+  SDL_SetEventFilter(nullptr, nullptr);
+  Pass(media::SdlPlatform::kSettleTime + media::SdlPlatform::kSizeWait - 1);
+  EXPECT_TRUE(Deliver(Motion(100, 100)).empty());
+  Pass(2);
+  EXPECT_EQ(Deliver(Motion(512, 100)).size(), 1u) << "not for ever";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SdlWindow, testing::Values("", "software"),

@@ -58,7 +58,7 @@ TEST(StartUp, WithoutASaveFileTheBestScoreIs10000AndNothingIsSaved) {
   HeadlessGame h;
   h.Start();
   EXPECT_EQ(h.g.HighScore, 10000);
-  EXPECT_EQ(h.g.SaveGrid[0][0], 0);
+  EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
   for (int16_t idiom : h.g.AnswerIdiom) ASSERT_EQ(idiom, 0);
   EXPECT_EQ(h.g.WordCount, 0);
   EXPECT_TRUE(h.p.files.empty()) << "start-up writes nothing";
@@ -78,32 +78,21 @@ struct FolderCase {
 
 class AppPathCases : public testing::TestWithParam<FolderCase> {};
 
-TEST_P(AppPathCases, EndsInExactlyOneSlash) { EXPECT_EQ(game::MakeAppPath(GetParam().folder), GetParam().appPath); }
+// The game's folder as the platform names it, and the files named from it:
+// one slash between the folder and data/, also at the root.
+TEST_P(AppPathCases, StartUpNamesTheGamesFilesWithOneSlash) {
+  media::HeadlessPlatform p(GetParam().folder, testing_support::AssetDir());
+  game::Game g;
+  frame::Loop loop;
+  frame::StartUp(g, p, loop);
+  EXPECT_EQ(g.AppPath, GetParam().appPath);
+  EXPECT_EQ(p.music, StartUpMusic(GetParam().appPath));
+}
 
 INSTANTIATE_TEST_SUITE_P(Folders, AppPathCases,
                          testing::Values(FolderCase{"/", "/"}, FolderCase{"/opt/yojishot", "/opt/yojishot/"},
                                          FolderCase{"/opt/yojishot/", "/opt/yojishot/"},
                                          FolderCase{"/a b/ゲーム", "/a b/ゲーム/"}));
-
-TEST(StartUp, AFolderAtTheRootGivesFileNamesWithOneSlash) {
-  media::HeadlessPlatform p("/", testing_support::AssetDir());
-  game::Game g;
-  frame::Loop loop;
-  frame::StartUp(g, p, loop);
-  EXPECT_EQ(g.AppPath, "/");
-  EXPECT_EQ(p.music, StartUpMusic("/"));
-}
-
-TEST(StartUp, AFolderNamedWithoutATrailingSlashGetsOne) {
-  TempDir dir;
-  const std::string folder = dir.path.substr(0, dir.path.size() - 1);
-  media::HeadlessPlatform p(folder, testing_support::AssetDir());
-  game::Game g;
-  frame::Loop loop;
-  frame::StartUp(g, p, loop);
-  EXPECT_EQ(g.AppPath, folder + "/");
-  EXPECT_EQ(p.music, StartUpMusic(folder + "/"));
-}
 
 TEST(StartUpSim, TheFirstFramesOpenWithTheWholeBackground) {
   const auto result = RunSim("start\nframe 2\ndraws\n");

@@ -227,6 +227,28 @@ TEST(StudyFile, WhatIsWrittenReadsBackAndAPersonsEditsAreAccepted) {
   EXPECT_EQ(back[0].drawn, 0u) << "a read starts from nothing";
 }
 
+// As an editor on another system saves it: a byte-order mark and CR LF; or
+// emptied to nothing, which is a record without figures.
+TEST(StudyFile, ATextEditorsWayOfSavingItIsReadAsTheRecordItIs) {
+  const struct {
+    const char* what;
+    std::string text;
+    uint32_t drawn17;
+  } cases[] = {
+      {"a byte-order mark and CR LF", "\xEF\xBB\xBFindex drawn answered idiom\r\n17 5 3 余裕綽々\r\n", 5},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", 0},
+      {"nothing at all", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    save::StudyRecord record{};
+    record[17] = {9, 9};
+    std::string error;
+    EXPECT_TRUE(save::DecodeStudy(c.text, record, error)) << error;
+    EXPECT_EQ(record[17].drawn, c.drawn17);
+  }
+}
+
 struct BadText {
   const char* what;
   std::string text;
@@ -236,7 +258,6 @@ struct BadText {
 TEST(StudyFile, AnythingElseIsRefusedNamingTheLine) {
   const std::string header = "index drawn answered idiom\n";
   const BadText cases[] = {
-      {"empty", "", "empty"},
       {"no header", "17 5 3 余裕綽々\n", "line 1: the first line"},
       {"a word for a count", header + "17 five 3\n", "line 2: \"five\" is not a count"},
       {"a negative count", header + "17 5 -3\n", "line 2: \"-3\" is not a count"},
@@ -340,6 +361,23 @@ TEST(StudyDamaged, EachCaseIsKeptAsideAndAFreshRecordBegins) {
     Figures fresh;
     for (int16_t idiom : h.g.Candidates) fresh[idiom] = {1, 0};
     EXPECT_EQ(ReadBytes(StudyPath(h)), FileOf(fresh)) << "only this game's round";
+  }
+}
+
+// Edited and saved by another system's editor, or emptied: the game adds to
+// it as to its own, with nothing said and nothing kept aside.
+TEST(StudyDamaged, AnEditorsByteOrderMarkAndLineEndsOrAnEmptiedFileAreNoDamage) {
+  for (const std::string& edited : {std::string("\xEF\xBB\xBFindex drawn answered idiom\r\n101 5 3 無芸大食\r\n"),
+                                    std::string()}) {
+    SCOPED_TRACE(edited.size());
+    HeadlessGame h;
+    WriteBytes(StudyPath(h), edited);
+    EXPECT_EQ(PlayOneRoundAndLose(h), "");
+    EXPECT_FALSE(fs::exists(StudyPath(h) + ".bad"));
+    Figures expected;
+    if (!edited.empty()) expected[101] = {5, 3};
+    for (int16_t idiom : h.g.Candidates) ++expected[idiom].first;
+    EXPECT_EQ(ReadBytes(StudyPath(h)), FileOf(expected));
   }
 }
 

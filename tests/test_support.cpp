@@ -19,7 +19,7 @@
 #include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "sim.h"
-#include "vars.h"
+#include "frame/vars.h"
 
 namespace testing_support {
 
@@ -55,8 +55,8 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int16_t SavedCell(const std::string& bytes, int row, int field) {
-  const size_t at = 38 * row + 2 * field;
+int16_t SavedCell(const std::string& bytes, int row, save::GridColumn column) {
+  const size_t at = 2 * (game::kSaveFields * row + column);
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
 }
 
@@ -161,7 +161,7 @@ void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames) {
 }
 
 nlohmann::ordered_json Snapshot(const HeadlessGame& h) {
-  nlohmann::ordered_json all = sim::DumpVars(h.g, h.loop, {});
+  nlohmann::ordered_json all = frame::DumpVars(h.g, h.loop, {});
   all.erase("FrameStart");
   all.erase("AppPath");     // every game has a folder of its own
   all.erase("LastDevice");  // every input sets it

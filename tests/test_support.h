@@ -14,6 +14,7 @@
 #include "frame/run_game.h"
 #include "game/state.h"
 #include "media/headless_platform.h"
+#include "save/grid_columns.h"
 
 namespace testing_support {
 
@@ -48,8 +49,8 @@ std::string FixtureDir();
 
 // A whole file as bytes; empty if it cannot be read.
 std::string ReadBytes(const std::string& path);
-// Cell (row, field) of a record2.dat file, read straight from its bytes.
-int16_t SavedCell(const std::string& bytes, int row, int field);
+// A cell of a record2.dat file, read straight from its bytes.
+int16_t SavedCell(const std::string& bytes, int row, save::GridColumn column);
 
 // Every drawing operation of one kind in the platform's last frame, in order.
 template <typename Op>

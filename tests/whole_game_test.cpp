@@ -36,8 +36,8 @@ TEST(WholeGame, AutoplayClearsAllRoundsWithANewRecordThatTheNextStartShows) {
 
   const std::string file = ReadBytes(app.path + "data/record2.dat");
   ASSERT_EQ(file.size(), 7752u);
-  EXPECT_EQ(SavedCell(file, 0, 0), 0) << "a cleared game leaves no saved game";
-  EXPECT_EQ(SavedCell(file, 1, 0), score);
+  EXPECT_EQ(SavedCell(file, save::kScoreRow, save::kScoresColumn), 0) << "a cleared game leaves no saved game";
+  EXPECT_EQ(SavedCell(file, save::kHighScoreRow, save::kScoresColumn), score);
   const auto& events = game.lines[1];
   bool fanfare = false;
   for (const auto& e : events["effects"]) fanfare = fanfare || (e["op"] == "play" && e["index"] == 5);

@@ -29,8 +29,15 @@ std::optional<int> ParseScale(std::string_view text) {
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {
   CommandLine result;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    // The game takes no file or other operand: after "--" every word is one too many.
+    if (optionsEnded) return Failed("unexpected argument '" + std::string(arg) + "'");
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     // "--name=value" and "--name value" are the same option.
     const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, equals);
@@ -65,7 +72,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
       continue;
     }
     const bool known = name == "--help" || name == "-h" || name == "--version" || name == "--window" ||
-                       name == "--fullscreen";
+                       name == "--fullscreen" || name == "--no-sound";
     if (!known) {
       if (arg.starts_with('-') && arg != "-") return Failed("unknown option '" + std::string(name) + "'");
       return Failed("unexpected argument '" + std::string(arg) + "'");
@@ -73,6 +80,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     if (attached) return Failed("option '" + std::string(name) + "' takes no value");
     if (name == "--help" || name == "-h") return Only(Action::Help);
     if (name == "--version") return Only(Action::Version);
+    if (name == "--no-sound") {
+      result.sound = false;
+      continue;
+    }
     result.windowed = name == "--window";
   }
   return result;
@@ -88,6 +99,7 @@ std::string Usage() {
          "      --scale N     play in a window N times 640x480 (1 to " +
          std::to_string(kLargestScale) +
          ")\n"
+         "      --no-sound    play without opening the sound device: no effects, no music\n"
          "      --record FILE write the game down in FILE as it is played, to replay\n"
          "                    it exactly (for a bug report, say); the game plays as ever\n"
          "      --replay FILE play a recorded game again in the window, at its own\n"

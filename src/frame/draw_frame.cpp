@@ -17,7 +17,9 @@ namespace {
 using game::kClear;
 using game::kSet;
 
-// Slots a to k, in this order; later slots draw over earlier ones.
+// Play, paused, dying and the end screens, in this order; later steps draw
+// over earlier ones: the HUD lies under the moving things, and the pause
+// label, the end overlays and the save question lie over everything.
 void GameBranch(game::Game& g, media::Platform& p) {
   DrawHud(g, p);
   game::UpdateBullets(g, p);

@@ -83,6 +83,30 @@ void ScrollTo(game::Game& g, const std::vector<Item>& items, int first) {
   g.ReviewScroll = static_cast<int16_t>(std::clamp(first, 0, LastFirst(items)));
 }
 
+// Any move but a page: the pages count from here.
+void MoveTo(game::Game& g, const std::vector<Item>& items, int first) {
+  ScrollTo(g, items, first);
+  g.ReviewPageOrigin = g.ReviewScroll;
+}
+
+int NextPage(const std::vector<Item>& items, int first) {
+  return std::min(first + std::max(1, FitFrom(items, first)), LastFirst(items));
+}
+
+// The screen before `first`: the one Page Down came from when it came from
+// the page origin; otherwise the screen that ends where `first` begins,
+// which then becomes the origin.
+int PreviousPage(game::Game& g, const std::vector<Item>& items, int first) {
+  int page = std::clamp<int>(g.ReviewPageOrigin, 0, LastFirst(items));
+  if (page < first) {
+    for (int next = NextPage(items, page); next < first; next = NextPage(items, page)) page = next;
+    if (NextPage(items, page) == first) return page;
+  }
+  const int previous = FirstEndingAt(items, first);
+  g.ReviewPageOrigin = static_cast<int16_t>(previous);
+  return previous;
+}
+
 // The window's font in `points` and `bold`, handed over, and the colour.
 void TextStyle(media::Platform& p, int16_t points, bool bold, Color color) {
   p.draw.windowFont = {points, bold};
@@ -90,10 +114,11 @@ void TextStyle(media::Platform& p, int16_t points, bool bold, Color color) {
   media::SetForeColor(p, color);
 }
 
+// The counts of everything the list shows, the rows solved before a
+// resumed game was saved among them.
 void DrawHeader(const game::Game& g, media::Platform& p) {
   int drawn = 0, answered = 0;
   for (const DrawnIdiom& draw : g.History.draws) {
-    if (draw.round == game::kBeforeTheSave) continue;
     ++drawn;
     if (draw.answered) ++answered;
   }
@@ -197,24 +222,27 @@ void CloseReview(game::Game& g) { g.ReviewShown = kClear; }
 
 void ScrollReview(game::Game& g, int items) {
   const std::vector<Item> list = Items(g);
-  ScrollTo(g, list, g.ReviewScroll + items);
+  MoveTo(g, list, g.ReviewScroll + items);
 }
 
 void PageReview(game::Game& g, int pages) {
   const std::vector<Item> list = Items(g);
   int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(list));
-  for (; pages > 0; --pages) first += std::max(1, FitFrom(list, first));
-  for (; pages < 0; ++pages) first = FirstEndingAt(list, first);
+  for (; pages > 0; --pages) first = NextPage(list, first);
+  for (; pages < 0 && first > 0; ++pages) first = PreviousPage(g, list, first);
   ScrollTo(g, list, first);
 }
 
-void ReviewToTop(game::Game& g) { g.ReviewScroll = 0; }
+void ReviewToTop(game::Game& g) { MoveTo(g, Items(g), 0); }
 
-void ReviewToBottom(game::Game& g) { g.ReviewScroll = static_cast<int16_t>(LastFirst(Items(g))); }
+void ReviewToBottom(game::Game& g) {
+  const std::vector<Item> list = Items(g);
+  MoveTo(g, list, LastFirst(list));
+}
 
 void SwitchReviewFilter(game::Game& g) {
   g.ReviewMissedOnly = g.ReviewMissedOnly == kSet ? kClear : kSet;
-  g.ReviewScroll = 0;
+  MoveTo(g, Items(g), 0);
 }
 
 void DrawReview(const game::Game& g, media::Platform& p) {

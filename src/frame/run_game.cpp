@@ -1,15 +1,16 @@
 #include "frame/run_game.h"
 
 #include <array>
-#include <cstdio>
 
 #include "frame/draw_frame.h"
 #include "game/effects.h"
 #include "game/idioms.h"
 #include "game/paths.h"
+#include "media/data_files.h"
 #include "input/dispatch.h"
 #include "media/draw.h"
 #include "media/music.h"
+#include "media/program_end.h"
 #include "save/save_grid.h"
 #include "save/study.h"
 
@@ -38,7 +39,7 @@ void PlaceTitleLetters(game::Game& g) {
 
 void LoadEffects(const game::Game& g, media::Platform& p) {
   std::array<std::string, game::kEffectCount> files;
-  for (int i = 0; i < game::kEffectCount; ++i) files[i] = g.AppPath + game::kEffectFiles[i];
+  for (int i = 0; i < game::kEffectCount; ++i) files[i] = game::DataFile(g.AppPath, media::kEffectFiles[i]);
   p.LoadEffects(files);
 }
 
@@ -56,7 +57,7 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   save::ReadSaveGrid(g, p);
   save::RecoverStudy(g, p);
   g.MusicOn = game::kSet;
-  media::PlayMusic(p, true, g.AppPath + game::kGameMusic);
+  media::PlayMusic(p, true, game::DataFile(g.AppPath, media::kGameTuneFile));
   g.MusicTick = game::AsTick(p.Now());
   g.Running = game::kSet;
   loop.FrameStart = p.Now();
@@ -82,31 +83,15 @@ void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
   DrawFrame(g, p);
 }
 
-void QuitProgram(media::Platform& p) {
-  media::CloseMusic(p);
-  p.RestoreDisplay();
-  p.EndProgram(0);
-}
-
-void ErrorPath(media::Platform& p, const std::string& cause) {
-  try {
-    p.RestoreDisplay();
-  } catch (const std::exception&) {
-    // The display is already gone; the program ends all the same.
-  }
-  std::fprintf(stderr, "yojishot: %s\n", cause.c_str());
-  p.EndProgram(1);
-}
-
 int RunGame(game::Game& g, media::Platform& p) {
   Loop loop;
   try {
     StartUp(g, p, loop);
     while (g.Running == game::kSet && !p.Ended()) LoopPass(g, p, loop);
   } catch (const std::exception& e) {
-    ErrorPath(p, e.what());
+    media::ErrorPath(p, e.what());
   }
-  if (!p.Ended()) ErrorPath(p, "the main loop ended");
+  if (!p.Ended()) media::ErrorPath(p, "the main loop ended");
   return p.ExitStatus();
 }
 

@@ -1,4 +1,4 @@
-// Start-up, the paced main loop and the two error paths.
+// Start-up and the paced main loop; they end through media/program_end.h.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +23,6 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop);
 // One pass of the main loop: wait for the frame's time while dispatching
 // events, the music check, then one frame. Stops early once the program ended.
 void LoopPass(game::Game& g, media::Platform& p, Loop& loop);
-
-// Every normal way out (quitting, saving on the way out): the song closed,
-// the desktop display back, exit status 0, no further frame.
-void QuitProgram(media::Platform& p);
-
-// Both error paths: the desktop display comes back, one line on standard
-// error names the cause, and the program ends with a non-zero status.
-void ErrorPath(media::Platform& p, const std::string& cause);
 
 // The whole program: start-up, the loop until the program ends, the error
 // paths. Returns the exit status.

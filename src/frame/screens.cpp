@@ -5,6 +5,7 @@
 #include "frame/text_style.h"
 #include "game/text.h"
 #include "media/draw.h"
+#include "save/grid_columns.h"
 
 namespace frame {
 
@@ -29,7 +30,7 @@ void MoveTitleLetters(game::Game& g, media::Platform& p) {
 
 void DrawTitleQuestion(const game::Game& g, media::Platform& p) {
   media::SetFontSize(p, 20);
-  if (g.SaveGrid[0][0] != 0) {
+  if (save::SavedScore(g.SaveGrid) != 0) {
     media::SetForeColor(p, kNavy);
     if (g.AskHint == kClear) {
       media::DrawText(p, 140, 310, "前回の続きからゲームを始めますか？");

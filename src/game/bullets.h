@@ -12,6 +12,4 @@ void UpdateBullets(Game& g, media::Platform& p);
 // Every 1000 points from the last mark restore one point of energy.
 void EnergyRule(Game& g);
 
-inline constexpr int16_t kMaxLives = 20;
-
 }  // namespace game

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "media/data_files.h"
+
 namespace game {
 
 enum Effect : int {
@@ -20,11 +22,7 @@ enum Effect : int {
   kLaser = 9,        // a bullet catches a letter
 };
 inline constexpr int kEffectCount = 10;
-
-inline constexpr std::array<const char*, kEffectCount> kEffectFiles = {
-    "data/explod01.wav", "data/doorchm2.wav", "data/buzz03.wav", "data/bonus4.wav",  "data/ending1.wav",
-    "data/fanfare5.wav", "data/motelec7.wav", "data/wave05.wav", "data/explod14.wav", "data/biglas1.wav",
-};
+static_assert(media::kEffectFiles.size() == kEffectCount);
 
 inline constexpr int32_t kCentre = 0;
 inline constexpr int32_t PanAt(int32_t x) { return (x - 320) * 10; }

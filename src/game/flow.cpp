@@ -3,6 +3,7 @@
 #include "game/effects.h"
 #include "game/history.h"
 #include "game/paths.h"
+#include "media/data_files.h"
 #include "game/round.h"
 #include "media/music.h"
 #include "save/save_grid.h"
@@ -17,7 +18,7 @@ void MusicForNewGame(Game& g, media::Platform& p) {
     g.HighScore = g.Score;
     if (g.MusicWasOn == kSet) {
       g.MusicOn = kSet;
-      media::PlayMusic(p, true, g.AppPath + kGameMusic);  // back from the record tune
+      media::PlayMusic(p, true, DataFile(g.AppPath, media::kGameTuneFile));  // back from the record tune
       g.MusicTick = AsTick(p.Now());
     }
   } else if (g.MusicWasOn == kSet) {
@@ -63,13 +64,13 @@ void ClearGame(Game& g, media::Platform& p) {
   g.ClearShown = kSet;
   g.ClearY = -200;
   g.ClearStep = 5;
-  g.SaveGrid[0][0] = 0;  // any saved game is discarded
+  g.SaveGrid[save::kScoreRow][save::kScoresColumn] = 0;  // any saved game is discarded
   if (g.Score > g.HighScore) {
     p.PlayEffect(kFanfare, kCentre);
-    g.SaveGrid[1][0] = save::NarrowScore(g.Score);
+    g.SaveGrid[save::kHighScoreRow][save::kScoresColumn] = save::NarrowScore(g.Score);
     g.BlinkTick = AsTick(p.Now());
     g.MusicOn = kSet;
-    media::PlayMusic(p, true, g.AppPath + kRecordMusic);
+    media::PlayMusic(p, true, DataFile(g.AppPath, media::kRecordTuneFile));
     g.MusicTick = AsTick(p.Now());
   } else {
     p.PlayEffect(kClearTune, kCentre);

@@ -12,8 +12,8 @@ namespace {
 
 constexpr uint32_t kBlastLife = 1000;
 
-// A bomb comes one time in 40, later one in 20; never below 5000 points a
-// hint mode.
+// Whether the hazard about to drop is a bomb: never below 5000 points (10000
+// without hints), one time in 40 from there, one in 20 from 7500 (15000).
 bool DrawBomb(const Game& g, media::Platform& p) {
   const int32_t t = g.HintMode;
   int k = 0;

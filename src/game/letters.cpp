@@ -15,7 +15,6 @@ namespace game {
 
 namespace {
 
-constexpr int16_t kMaxLives = 20;
 constexpr media::Color kWhite{255, 255, 255};
 
 void AddLife(Game& g) {

@@ -40,6 +40,8 @@ inline constexpr int kCandidateCount = 3;
 inline constexpr int kAnswerRows = 204;
 inline constexpr int kSaveRows = 204;
 inline constexpr int kSaveFields = 19;
+// Energy never rises above this.
+inline constexpr int16_t kMaxLives = 20;
 
 using SaveGridCells = std::array<std::array<int16_t, kSaveFields>, kSaveRows>;
 
@@ -141,6 +143,9 @@ struct Game {
   DrawHistory History;
   Flag ReviewShown = kClear;
   int16_t ReviewScroll = 0;  // the first item of the review's list on screen
+  // Where the Page Down and Page Up since the last other move began, so
+  // that Page Up goes back through the very screens Page Down showed.
+  int16_t ReviewPageOrigin = 0;
   Flag ReviewMissedOnly = kClear;
 
   // Beside the mouse: the keyboard alone and game pads.

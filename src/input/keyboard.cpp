@@ -1,13 +1,14 @@
 #include "input/keyboard.h"
 
 #include "frame/review.h"
-#include "frame/run_game.h"
 #include "game/flow.h"
 #include "game/history.h"
 #include "game/paths.h"
+#include "media/data_files.h"
 #include "input/mouse.h"
 #include "media/draw.h"
 #include "media/music.h"
+#include "media/program_end.h"
 #include "save/save_grid.h"
 #include "save/study.h"
 
@@ -18,8 +19,8 @@ namespace {
 using game::kClear;
 using game::kSet;
 
-bool SavedGame(const game::Game& g) { return g.SaveGrid[0][0] > 0; }
-bool NoSavedGame(const game::Game& g) { return g.SaveGrid[0][0] == 0; }
+bool SavedGame(const game::Game& g) { return save::SavedScore(g.SaveGrid) > 0; }
+bool NoSavedGame(const game::Game& g) { return save::SavedScore(g.SaveGrid) == 0; }
 bool OnEndScreen(const game::Game& g) { return g.GameOverShown == kSet || g.ClearShown == kSet; }
 
 void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
@@ -28,11 +29,16 @@ void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
   game::StartGame(g, p);
 }
 
-// Saving on the way out; the game's idioms go into the study record once
-// the files are safely written and the program ends.
+// Saving on the way out: once the files hold the game the program ends, and
+// the game's idioms go into the study record. A save that failed leaves the
+// question up, and it says so.
 void SaveForLater(game::Game& g, media::Platform& p) {
-  save::SaveAndQuit(g, p);
-  if (p.Ended()) save::RecordStudy(g, p, save::GameEnd::SavedForLater);
+  if (save::SaveGame(g, p) == save::SaveOutcome::NotSaved) {
+    g.SaveFailed = true;
+    return;
+  }
+  media::QuitProgram(p);
+  save::RecordStudy(g, p, save::GameEnd::SavedForLater);
 }
 
 void Resume(game::Game& g, media::Platform& p) {
@@ -104,7 +110,7 @@ void SwitchMusic(game::Game& g, media::Platform& p) {
     g.MusicOn = kClear;
   } else {
     g.MusicOn = kSet;
-    media::PlayMusic(p, true, g.AppPath + game::kGameMusic);
+    media::PlayMusic(p, true, game::DataFile(g.AppPath, media::kGameTuneFile));
   }
 }
 
@@ -162,7 +168,7 @@ void DblClick(game::Game& g, media::Platform& p) {
 
 // Quitting without saving writes no file: the player chose to keep none of
 // this game, its study figures included.
-void QuitWithoutSaving(media::Platform& p) { frame::QuitProgram(p); }
+void QuitWithoutSaving(media::Platform& p) { media::QuitProgram(p); }
 
 void CloseWindow(game::Game& g, media::Platform& p) {
   // The review stands over an end screen, where Esc ends the program; in

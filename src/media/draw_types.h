@@ -1,11 +1,14 @@
 // Plain types of the drawing contract: sprites, rectangles, colours and the
-// drawing operations that reach a back end once the common rules allowed them.
+// drawing operations that reach a back end once media/draw.h has checked
+// them (a copy lies wholly inside its sprite and the screen).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "media/data_files.h"
 
 namespace media {
 
@@ -15,34 +18,35 @@ enum class Sprite : uint8_t {
   GameOver, GameClear, Title0, Title1, Title2, Title3, Title4, Rogo, NewRecord,
 };
 inline constexpr int kSpriteCount = 18;
+static_assert(kPictureFiles.size() == kSpriteCount);
 
 struct SpriteInfo {
   const char* name;  // as the game's state and the sim name it: "Title(0)"
-  const char* file;  // picture file in the data folder
+  const char* file;  // picture file in the data folder, named in data_files.h
   int16_t width;
   int16_t height;
   bool keyed;  // pure black is transparent in keyed copies
 };
 
 inline constexpr std::array<SpriteInfo, kSpriteCount> kSprites = {{
-    {"Haikei", "haikei.png", 640, 480, false},
-    {"Block", "block.png", 50, 30, true},
-    {"GoldBlock", "goldblock.png", 50, 30, true},
-    {"Stone", "stone.png", 50, 30, true},
-    {"Bakudan", "bakudan.png", 50, 50, true},
-    {"Hodai", "hodai.png", 50, 110, true},
-    {"Tama", "tama.png", 10, 10, true},
-    {"Bakuhatu", "bakuhatu.png", 50, 42, true},
-    {"Bakuhatu2", "bakuhatu2.png", 50, 45, true},
-    {"GameOver", "gameover.png", 300, 79, true},
-    {"GameClear", "gameclear.png", 370, 152, true},
-    {"Title(0)", "title0.png", 105, 118, true},
-    {"Title(1)", "title1.png", 84, 118, true},
-    {"Title(2)", "title2.png", 75, 118, true},
-    {"Title(3)", "title3.png", 102, 118, true},
-    {"Title(4)", "title4.png", 111, 118, true},
-    {"Rogo", "rogo.png", 200, 43, false},
-    {"NewRecord", "newrecord.png", 380, 193, true},
+    {"Haikei", kPictureFiles[0], 640, 480, false},
+    {"Block", kPictureFiles[1], 50, 30, true},
+    {"GoldBlock", kPictureFiles[2], 50, 30, true},
+    {"Stone", kPictureFiles[3], 50, 30, true},
+    {"Bakudan", kPictureFiles[4], 50, 50, true},
+    {"Hodai", kPictureFiles[5], 50, 110, true},
+    {"Tama", kPictureFiles[6], 10, 10, true},
+    {"Bakuhatu", kPictureFiles[7], 50, 42, true},
+    {"Bakuhatu2", kPictureFiles[8], 50, 45, true},
+    {"GameOver", kPictureFiles[9], 300, 79, true},
+    {"GameClear", kPictureFiles[10], 370, 152, true},
+    {"Title(0)", kPictureFiles[11], 105, 118, true},
+    {"Title(1)", kPictureFiles[12], 84, 118, true},
+    {"Title(2)", kPictureFiles[13], 75, 118, true},
+    {"Title(3)", kPictureFiles[14], 102, 118, true},
+    {"Title(4)", kPictureFiles[15], 111, 118, true},
+    {"Rogo", kPictureFiles[16], 200, 43, false},
+    {"NewRecord", kPictureFiles[17], 380, 193, true},
 }};
 
 inline constexpr const SpriteInfo& Info(Sprite s) { return kSprites[static_cast<int>(s)]; }

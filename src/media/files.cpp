@@ -295,31 +295,31 @@ FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& byt
   return FileStatus::Ok;
 }
 
-bool ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook) {
+WriteOutcome ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook) {
   std::vector<std::string> paths;
   for (const FileWrite& file : files) {
     // The user's folder for the saves may not exist yet.
     const std::string folder = fs::path(file.path).parent_path().string();
-    if (!folder.empty() && !MakePrivateFolder(folder, error)) return false;
+    if (!folder.empty() && !MakePrivateFolder(folder, error)) return WriteOutcome::NotWritten;
     paths.push_back(file.path);
   }
   std::vector<Pending> group;
-  if (!PrepareGroup(paths, group, error)) return false;
-  if (Recover(group, hook, error) == FileRecovery::Failed) return false;
+  if (!PrepareGroup(paths, group, error)) return WriteOutcome::NotWritten;
+  if (Recover(group, hook, error) == FileRecovery::Failed) return WriteOutcome::NotWritten;
   for (size_t i = 0; i < group.size(); ++i) {
     if (WriteTemp(group[i], files[i].bytes, hook, error)) continue;
     std::string ignored;
     RemoveTemps(group, hook, ignored);
-    return false;
+    return WriteOutcome::NotWritten;
   }
   // The first rename is the commit: before it nothing has changed, after it
   // the rest only finishes what the next start would finish too.
   if (!RenameTemp(group.front(), hook, error)) {
     std::string ignored;
     RemoveTemps(group, hook, ignored);
-    return false;
+    return WriteOutcome::NotWritten;
   }
-  return FinishGroup(group, hook, error);
+  return FinishGroup(group, hook, error) ? WriteOutcome::Written : WriteOutcome::FinishedAtNextStart;
 }
 
 FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error, const FileStepHook& hook) {

@@ -35,11 +35,12 @@ using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
 
 FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error);
 
-// Replaces every file of `files` whole, in the way described above, or none.
-// Before it starts it finishes or undoes what an earlier write of the same
-// group left. The folder of a path is made when it is missing, private to
-// the user as MakePrivateFolder makes it.
-bool ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook = {});
+// Replaces every file of `files` whole, in the way described above, or none;
+// a step that fails after the commit is left to RecoverFiles. Before it
+// starts it finishes or undoes what an earlier write of the same group left.
+// The folder of a path is made when it is missing, private to the user as
+// MakePrivateFolder makes it.
+WriteOutcome ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook = {});
 
 // Finishes or undoes a group write of these paths that was cut short.
 FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error, const FileStepHook& hook = {});

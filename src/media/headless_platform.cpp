@@ -85,16 +85,19 @@ FileStatus HeadlessPlatform::ReadFile(const std::string& path, size_t limit, std
   return ReadWholeFile(path, limit, bytes, error);
 }
 
-bool HeadlessPlatform::WriteFiles(std::span<const FileWrite> group, std::string& error) {
-  size_t begun = 0;
+WriteOutcome HeadlessPlatform::WriteFiles(std::span<const FileWrite> group, std::string& error) {
+  size_t begun = 0, renamed = 0;
   const auto step = [&](FileStep kind, const std::string& path) {
     if (kind == FileStep::Create) ++begun;
+    if (kind == FileStep::Rename) ++renamed;
     if (fileStepHook)
       if (const int err = fileStepHook(kind, path)) return err;
     const bool full = failWrites || (failWritesAfter >= 0 && begun > static_cast<size_t>(failWritesAfter));
-    return kind == FileStep::Write && full ? ENOSPC : 0;
+    if (kind == FileStep::Write && full) return ENOSPC;
+    const bool damaged = failRenamesAfter >= 0 && renamed > static_cast<size_t>(failRenamesAfter);
+    return kind == FileStep::Rename && damaged ? EIO : 0;
   };
-  const bool written = ReplaceFiles(group, error, step);
+  const WriteOutcome written = ReplaceFiles(group, error, step);
   for (size_t i = 0; i < begun && i < group.size(); ++i) {
     const std::string& path = group[i].path;
     files.push_back(path.starts_with(appDir_) ? path.substr(appDir_.size()) : path);

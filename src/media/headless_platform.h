@@ -1,7 +1,7 @@
 // The headless back end: a virtual clock, a seedable random source, and a
 // recorder of everything the game draws, plays, sends and writes. It shows
 // nothing and reads no picture or sound, but it can render the last frame
-// with SDL's software renderer for a screenshot.
+// in memory, as the real back end composes its frames, for a screenshot.
 #pragma once
 
 #include <deque>
@@ -77,18 +77,19 @@ class HeadlessPlatform final : public Platform {
   int SendMusic(std::string_view command, std::string* answer) override;
 
   FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;
-  bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
+  WriteOutcome WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 
   // What the last flipped frame drew, in drawing order.
   const std::vector<DrawOp>& LastFrame() const { return lastFrame_; }
 
-  // Renders the last frame with the software renderer into a 640x480 PNG;
-  // throws PlatformError when a picture or the font cannot be loaded.
+  // Renders the last frame into a 640x480 PNG; throws PlatformError when a
+  // picture or the font cannot be loaded.
   void Screenshot(const std::string& file);
-  // Renders the last frame with the software renderer (for the benchmark and
-  // the pixel checks of the tests): 640x480 XRGB8888, owned by the platform.
+  // Renders the last frame in memory as the real back end does (for the
+  // benchmark and the pixel checks of the tests): 640x480 XRGB8888, owned by
+  // the platform.
   SDL_Surface* RenderLastFrame();
 
   uint32_t clock = 0;
@@ -104,12 +105,14 @@ class HeadlessPlatform final : public Platform {
 
   // Test controls: the song's length, whether music files open, whether
   // writes fail as on a full disk (all of them, or in every group write the
-  // files after the first `failWritesAfter`), whether reads fail as on a
-  // damaged disk, and a hook that sees every step on the disk.
+  // files after the first `failWritesAfter`), whether in every group write
+  // the renames after the first `failRenamesAfter` fail as on a damaged
+  // disk, whether reads fail so, and a hook that sees every step on the disk.
   uint32_t songLength = 0;
   bool musicFilesOpen = true;
   bool failWrites = false;
   int failWritesAfter = -1;
+  int failRenamesAfter = -1;
   bool failReads = false;
   FileStepHook fileStepHook;
   SimulatedSong song;

@@ -84,6 +84,15 @@ struct FileWrite {
   std::string_view bytes;
 };
 
+// How a group write ended. Renaming the first file into place is the
+// commit: before it nothing has changed, after it the group is written, and
+// what a later step failed to do is finished by the next start's recovery.
+enum class WriteOutcome : uint8_t {
+  Written,              // every file holds its new bytes
+  FinishedAtNextStart,  // the first file holds its new bytes; a later step failed
+  NotWritten,           // every file holds what it held before
+};
+
 // What the start of a run found of a group write that an earlier run could
 // not end: nothing, a write it finished (the first file was already in
 // place) or one it undid (the first file was not, so all stay as they were).
@@ -110,7 +119,8 @@ class Platform {
   // The folder of the saved game and the best score.
   virtual std::string SaveFolder() = 0;
 
-  // Drawing: only operations the common rules allowed reach these.
+  // Drawing: only operations media/draw.h let through reach these (a copy
+  // lies wholly inside its sprite and the screen).
   virtual void Copy(const CopyOp& op) = 0;
   virtual void Text(const TextOp& op) = 0;
   virtual void Box(const BoxOp& op) = 0;
@@ -141,13 +151,14 @@ class Platform {
   // the next start calls RecoverFiles with the same paths in the same order
   // before it reads them. A symbolic link keeps pointing where it pointed
   // and a file keeps its mode. Failures put a message naming the cause into
-  // `error`.
+  // `error`, also a failure after the commit.
   virtual FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) = 0;
-  virtual bool WriteFiles(std::span<const FileWrite> files, std::string& error) = 0;
+  virtual WriteOutcome WriteFiles(std::span<const FileWrite> files, std::string& error) = 0;
   virtual FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) = 0;
+  // One file alone: true once it holds its new bytes.
   bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
     const FileWrite one[] = {{path, bytes}};
-    return WriteFiles(one, error);
+    return WriteFiles(one, error) != WriteOutcome::NotWritten;
   }
 
   // Moves whatever stands at `path` to `path` + ".bad", or ".bad.1", ".bad.2",

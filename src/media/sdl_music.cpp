@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "media/files.h"
 #include "media/midi_length.h"
 #include "media/music_command.h"
+#include "media/warn.h"
 
 namespace media {
 
@@ -54,7 +54,7 @@ std::string SoundfontFile(fluid_settings_t* settings) {
 
 // FluidSynth's own errors go to standard error like the game's; its
 // warnings and chatter do not.
-void LogSynthError(int, const char* message, void*) { std::fprintf(stderr, "yojishot: music: %s\n", message); }
+void LogSynthError(int, const char* message, void*) { Warn(std::string("music: ") + message); }
 
 void QuietSynthLog() {
   fluid_set_log_function(FLUID_PANIC, LogSynthError, nullptr);
@@ -101,7 +101,7 @@ void SdlMusic::Start() {
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels_);
   if (format != AUDIO_S16SYS || channels_ < 1) {
-    std::fprintf(stderr, "yojishot: no music: the sound device does not take 16-bit samples\n");
+    Warn("no music: the sound device does not take 16-bit samples");
     return;
   }
   stereo_.assign(2 * kBlockFrames, 0);
@@ -136,7 +136,7 @@ void SdlMusic::FreeSynth() {
 bool SdlMusic::SynthReady() {
   if (!loaderJoined_) {
     JoinLoader();
-    if (!soundfontError_.empty()) std::fprintf(stderr, "yojishot: no music: %s\n", soundfontError_.c_str());
+    if (!soundfontError_.empty()) Warn("no music: " + soundfontError_);
   }
   return synth_ && soundfontError_.empty();
 }

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "media/files.h"
 #include "media/font_lookup.h"
 #include "media/software_screen.h"
+#include "media/warn.h"
 
 namespace media {
 
@@ -24,8 +24,6 @@ constexpr int kMixRate = 44100;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
-void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
-
 // Set by SIGUSR1 when a test asked for a probe, and by SIGUSR2 when it
 // asked for its virtual pad (a signal handler can only reach a flag of this
 // kind).
@@ -34,10 +32,6 @@ volatile std::sig_atomic_t padHookAsked = 0;
 
 extern "C" void AskForProbe(int) { probeAsked = 1; }
 extern "C" void AskForPadHook(int) { padHookAsked = 1; }
-
-// How long after a switch between window and full screen the pointer's
-// reports may still be measured from the window's old place.
-constexpr uint32_t kSettleTime = 400;
 
 // F11, or Alt with Enter: between window and full screen at any moment.
 bool IsDisplaySwitch(const SDL_Keysym& key) {
@@ -153,8 +147,8 @@ bool GraphicsAreEmulated() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display)
-    : folders_(std::move(folders)), display_(display), windowed_(display.windowed) {
+SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display, Sound sound)
+    : folders_(std::move(folders)), display_(display), sound_(sound), windowed_(display.windowed) {
   rng_.state = SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr));
 }
 
@@ -181,7 +175,7 @@ void SdlPlatform::OpenDisplay() {
   const TimingLog::StepStamp stamp{timing_, "display"};
   // The synthesiser takes longer to make than the display, the pictures and
   // the fonts: it is made meanwhile, for the rate the sound device is asked for.
-  music_.Prepare(kMixRate);
+  if (sound_ == Sound::On) music_.Prepare(kMixRate);
   // Closing the window asks the game, as Esc does; SDL's quit event is left
   // to the signals that end the program.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -269,10 +263,13 @@ void SdlPlatform::MakeShownTexture() {
 }
 
 void SdlPlatform::OpenSound() {
+  if (sound_ == Sound::Off) return;
   const TimingLog::StepStamp stamp{timing_, "sound"};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device"));
+  // The player who has no sound device learns how to play all the same.
+  constexpr const char* kHint = "; start the game with --no-sound to play without sound";
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(SdlFailure("no sound device") + kHint);
   if (Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    const std::string cause = std::string("no sound device: ") + Mix_GetError();
+    const std::string cause = std::string("no sound device: ") + Mix_GetError() + kHint;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw PlatformError(cause);
   }
@@ -297,6 +294,11 @@ void SdlPlatform::LoadEffects(std::span<const std::string> files) {
     // Opened apart from the loading, so a missing file is named as missing.
     SDL_RWops* file = SDL_RWFromFile(files[i].c_str(), "rb");
     if (!file) throw PlatformError("a sound effect cannot be opened: " + files[i] + ": " + std::strerror(errno));
+    // Without the sound device nothing is decoded: the effects stay silent.
+    if (sound_ == Sound::Off) {
+      SDL_RWclose(file);
+      continue;
+    }
     effects_[i] = Mix_LoadWAV_RW(file, 1);
     if (!effects_[i]) throw PlatformError("a sound effect will not load: " + files[i] + ": " + Mix_GetError());
   }
@@ -339,6 +341,7 @@ void SdlPlatform::FlipToWindowSurface(SDL_Surface* frame) {
 
 void SdlPlatform::Flip() {
   const TimingLog::FrameStamp stamp{timing_};  // once the frame is shown
+  ++framesShown_;
   SDL_Surface* frame = screen_->Pixels();
   if (!renderer_) return FlipToWindowSurface(frame);
   if (SDL_UpdateTexture(shown_, nullptr, frame->pixels, frame->pitch) != 0)
@@ -366,6 +369,7 @@ SdlPlatform::DisplayFacts SdlPlatform::Facts() const {
   facts.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_GetWindowSize(window_, &facts.width, &facts.height);
   facts.cursorShown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  facts.frames = framesShown_;
   return facts;
 }
 
@@ -410,21 +414,30 @@ void SdlPlatform::SwitchFullscreen() {
   // Over the picture until the pointer tells otherwise.
   ShowCursor(false);
   keepPointer_ = pointerOnPicture_;
-  settleUntil_ = SDL_GetTicks() + kSettleTime;
+  settleUntil_ = windowClock_() + kSettleTime;
   settling_ = true;
+  sizePending_ = true;
   if (!renderer_) AttachWindowSurface();
   KeepPointerOnItsPixel();
 }
 
 bool SdlPlatform::Settling() {
-  if (settling_ && SDL_TICKS_PASSED(SDL_GetTicks(), settleUntil_)) settling_ = keepPointer_ = false;
+  if (!settling_) return false;
+  // On a busy machine the window's new size may come later than the
+  // settling would last: it lasts until the size has come, within reason.
+  const uint32_t now = windowClock_();
+  if (sizePending_ && !SDL_TICKS_PASSED(now, settleUntil_ + kSizeWait)) return true;
+  if (SDL_TICKS_PASSED(now, settleUntil_)) settling_ = keepPointer_ = sizePending_ = false;
   return settling_;
 }
 
 // Puts the pointer back on the game pixel it was on before the picture
-// changed its size, so the cannon does not move.
+// changed its size, so the cannon does not move. It stood on the picture at
+// the switch; when the window has its size and place only later (leaving the
+// full screen, the window manager places it anew), the first warp may have
+// left it beside the window, and the next one brings it back all the same.
 void SdlPlatform::KeepPointerOnItsPixel() {
-  if (!keepPointer_ || SDL_GetMouseFocus() != window_) return;
+  if (!keepPointer_) return;
   const Area picture = PictureInWindow();
   SDL_WarpMouseInWindow(window_, WindowX(pointerX_, picture), WindowY(pointerY_, picture));
 }
@@ -450,7 +463,8 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (!renderer_) AttachWindowSurface();
       if (Settling()) {
-        settleUntil_ = SDL_GetTicks() + kSettleTime;
+        sizePending_ = false;
+        settleUntil_ = windowClock_() + kSettleTime;
         KeepPointerOnItsPixel();
       }
       break;
@@ -544,7 +558,7 @@ void SdlPlatform::PlayEffect(int index, int32_t pan) {
 }
 
 void SdlPlatform::StopEffect(int index) {
-  if (Mix_Playing(index) && !Mix_Paused(index)) Mix_Pause(index);
+  if (audioOpen_ && Mix_Playing(index) && !Mix_Paused(index)) Mix_Pause(index);
 }
 
 int SdlPlatform::SendMusic(std::string_view command, std::string* answer) {
@@ -560,7 +574,7 @@ FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::str
   return ReadWholeFile(path, limit, bytes, error);
 }
 
-bool SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
+WriteOutcome SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
   return ReplaceFiles(files, error);
 }
 

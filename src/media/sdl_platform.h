@@ -24,11 +24,15 @@ namespace media {
 
 class SoftwareScreen;
 
+// Sound::Off runs without the sound device: effects and music do nothing,
+// and nothing that needs one is made.
+enum class Sound : uint8_t { On, Off };
+
 class SdlPlatform final : public Platform {
  public:
   // Without folders (as in the tests of sound and music), pictures and the
   // icon are not found.
-  explicit SdlPlatform(GameFolders folders = {}, DisplayOptions display = {});
+  explicit SdlPlatform(GameFolders folders = {}, DisplayOptions display = {}, Sound sound = Sound::On);
   ~SdlPlatform() override;
 
   uint32_t Now() override { return SDL_GetTicks(); }
@@ -57,7 +61,7 @@ class SdlPlatform final : public Platform {
   int SendMusic(std::string_view command, std::string* answer) override;
 
   FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;
-  bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
+  WriteOutcome WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 
@@ -69,6 +73,7 @@ class SdlPlatform final : public Platform {
     bool fullscreen = false;
     int width = 0, height = 0;  // the window's size
     bool cursorShown = false;
+    uint64_t frames = 0;  // shown since start-up
   };
   DisplayFacts Facts() const;
   SDL_Window* Window() const { return window_; }
@@ -79,6 +84,15 @@ class SdlPlatform final : public Platform {
   void ProbeOnSignal(std::function<void()> probe);
   // The same with SIGUSR2, for the virtual pad of the tests.
   void PadHookOnSignal(std::function<void()> hook);
+
+  // How long after a switch between window and full screen, or after the
+  // window's new size came, the pointer's reports may still be measured from
+  // the window's old place; and how much longer than that the new size is
+  // waited for at the most. By the window's clock (SDL's milliseconds, or
+  // one a test drives).
+  static constexpr uint32_t kSettleTime = 400;
+  static constexpr uint32_t kSizeWait = 2000;
+  void SetWindowClock(std::function<uint32_t()> clock) { windowClock_ = std::move(clock); }
 
  private:
   // Turns one SDL event into game events (a double click gives two); the
@@ -104,6 +118,7 @@ class SdlPlatform final : public Platform {
   Rng rng_;
   GameFolders folders_;
   DisplayOptions display_;
+  Sound sound_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* shown_ = nullptr;  // the finished frame, scaled to the window
@@ -121,10 +136,13 @@ class SdlPlatform final : public Platform {
   bool pointerOnPicture_ = false;
   bool keepPointer_ = false;
   bool settling_ = false;  // after a switch, until settleUntil_
+  bool sizePending_ = false;  // the switch has not yet brought the window's new size
   uint32_t settleUntil_ = 0;
+  std::function<uint32_t()> windowClock_ = SDL_GetTicks;
   std::function<void()> probe_;
   std::function<void()> padHook_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;  // every pad plugged in
+  uint64_t framesShown_ = 0;
   bool videoStarted_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, 10> effects_{};

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+
+#include "media/warn.h"
 
 namespace media {
 
@@ -12,7 +15,7 @@ TimingLog::TimingLog(const SdlMusic& music) : music_(music) {
   if (!path || !*path) return;
   file_ = std::fopen(path, "w");
   if (!file_) {
-    std::fprintf(stderr, "yojishot: no timing log: cannot write %s: %s\n", path, std::strerror(errno));
+    Warn(std::string("no timing log: cannot write ") + path + ": " + std::strerror(errno));
     return;
   }
   // A line at a time, so a game that is killed leaves a whole log.

@@ -20,6 +20,11 @@ constexpr Words<media::FileRecovery, 4> kRecoveryWords{{{media::FileRecovery::No
                                                         {media::FileRecovery::Undone, "undone"},
                                                         {media::FileRecovery::Failed, "failed"}}};
 constexpr Words<bool, 2> kSuccessWords{{{true, "ok"}, {false, "failed"}}};
+// A write's words are a success's, and one more for a write that the next
+// start finishes.
+constexpr Words<media::WriteOutcome, 3> kWriteWords{{{media::WriteOutcome::Written, "ok"},
+                                                     {media::WriteOutcome::NotWritten, "failed"},
+                                                     {media::WriteOutcome::FinishedAtNextStart, "finished-at-next-start"}}};
 
 template <typename E, size_t N>
 std::string WordOf(const Words<E, N>& words, E value) {
@@ -68,7 +73,7 @@ std::vector<std::string> Fields(const WriteAnswer& a) {
     out.push_back(a.names[i]);
     out.push_back(i < a.digests.size() ? a.digests[i] : "");
   }
-  out.push_back(WordOf(kSuccessWords, a.ok));
+  out.push_back(WordOf(kWriteWords, a.outcome));
   out.push_back(a.error);
   return out;
 }
@@ -99,7 +104,7 @@ std::optional<ReadAnswer> ParseRead(std::span<const std::string> fields) {
 std::optional<WriteAnswer> ParseWrite(std::span<const std::string> fields) {
   WriteAnswer a;
   size_t count = 0;
-  if (!TakeList(fields, 2, 2, count) || !ValueOf(kSuccessWords, fields[1 + 2 * count], a.ok)) return std::nullopt;
+  if (!TakeList(fields, 2, 2, count) || !ValueOf(kWriteWords, fields[1 + 2 * count], a.outcome)) return std::nullopt;
   for (size_t i = 0; i < count; ++i) {
     a.names.push_back(fields[1 + 2 * i]);
     a.digests.push_back(fields[2 + 2 * i]);

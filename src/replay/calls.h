@@ -28,7 +28,7 @@ struct ReadAnswer {
 // A group write: each file's name and the digest of its bytes.
 struct WriteAnswer {
   std::vector<std::string> names, digests;
-  bool ok = false;
+  media::WriteOutcome outcome = media::WriteOutcome::NotWritten;
   std::string error;
 };
 

@@ -105,16 +105,16 @@ media::FileStatus RecordingPlatform::ReadFile(const std::string& path, size_t li
   return status;
 }
 
-bool RecordingPlatform::WriteFiles(std::span<const media::FileWrite> files, std::string& error) {
+media::WriteOutcome RecordingPlatform::WriteFiles(std::span<const media::FileWrite> files, std::string& error) {
   WriteAnswer answer;
   for (const media::FileWrite& file : files) {
     answer.names.push_back(Name(file.path));
     answer.digests.push_back(Digest(file.bytes));
   }
-  answer.ok = real_.WriteFiles(files, error);
+  answer.outcome = real_.WriteFiles(files, error);
   answer.error = error;
   WriteCall(kWriteCall, Fields(answer));
-  return answer.ok;
+  return answer.outcome;
 }
 
 media::FileRecovery RecordingPlatform::RecoverFiles(std::span<const std::string> paths, std::string& error) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/run_game.h"
+#include "media/program_end.h"
 
 namespace replay {
 
@@ -52,7 +53,7 @@ Verdict Replay(Reader& reader, const Header& header, game::Game& g, media::Platf
     } catch (const ReplayStop&) {
       throw;
     } catch (const std::exception& e) {
-      frame::ErrorPath(p, e.what());
+      media::ErrorPath(p, e.what());
     }
     p.Finish();
   } catch (const ReplayStop&) {

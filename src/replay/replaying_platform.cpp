@@ -196,7 +196,7 @@ media::FileStatus ReplayingPlatform::ReadFile(const std::string& path, size_t li
   return answer.status;
 }
 
-bool ReplayingPlatform::WriteFiles(std::span<const media::FileWrite> files, std::string& error) {
+media::WriteOutcome ReplayingPlatform::WriteFiles(std::span<const media::FileWrite> files, std::string& error) {
   const auto [answer, item] = ExpectCall(kWriteCall, ParseWrite);
   std::vector<std::string> names, digests;
   for (const media::FileWrite& file : files) {
@@ -210,7 +210,7 @@ bool ReplayingPlatform::WriteFiles(std::span<const media::FileWrite> files, std:
     if (digests[i] != answer.digests[i])
       Stop(Outcome::Differs, LineOf(item) + ": the replayed game writes other bytes to " + names[i]);
   error = answer.error;
-  return answer.ok;
+  return answer.outcome;
 }
 
 media::FileRecovery ReplayingPlatform::RecoverFiles(std::span<const std::string> paths, std::string& error) {

@@ -70,7 +70,7 @@ class ReplayingPlatform final : public media::Platform {
   int SendMusic(std::string_view command, std::string* answer) override;
 
   media::FileStatus ReadFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) override;
-  bool WriteFiles(std::span<const media::FileWrite> files, std::string& error) override;
+  media::WriteOutcome WriteFiles(std::span<const media::FileWrite> files, std::string& error) override;
   media::FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
 

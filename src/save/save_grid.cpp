@@ -1,19 +1,19 @@
 #include "save/save_grid.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <vector>
 
-#include "frame/run_game.h"
 #include "game/effects.h"
 #include "game/idiom_table.h"
 #include "game/idioms.h"
 #include "game/letters.h"
 #include "game/paths.h"
+#include "game/round.h"
 #include "game/text.h"
 #include "media/draw.h"
+#include "media/warn.h"
 #include "save/cp932.h"
 
 namespace save {
@@ -23,14 +23,15 @@ namespace {
 using game::kClear;
 using game::kSet;
 using Grid = game::SaveGridCells;
+using media::Warn;
 
 constexpr int kLetterLines = game::kLetterCount + 1;
 
 // The most data/kiroku.txt holds as the game writes it: twelve letters and
 // a row of three, two bytes each in Shift_JIS, every line ended by CR LF.
 constexpr size_t kLettersFileBytes = game::kLetterCount * (2 + 2) + (3 * 2 + 2);
-// The best score's cell, (1, 0), ends here.
-constexpr size_t kHighScoreEnd = (1 * game::kSaveFields + 1) * 2;
+// The best score's cell ends here.
+constexpr size_t kHighScoreEnd = (kHighScoreRow * game::kSaveFields + kScoresColumn + 1) * 2;
 
 // Where a letter can be in a game, worked out from the rules, so that every
 // file the game writes is read back and nothing else is.
@@ -66,38 +67,43 @@ bool IsIdiomIndex(int value) { return InRange(value, 0, game::kIdiomCount - 1); 
 std::string Describe(const char* what, int value) { return std::string(what) + " " + std::to_string(value); }
 
 std::string CheckCounters(const Grid& grid) {
-  const int words = grid[0][2];
-  if (grid[0][0] < 0) return Describe("its score is negative:", grid[0][0]);
-  if (!InRange(grid[0][1], 1, 20)) return Describe("its energy is out of range:", grid[0][1]);
+  const int words = grid[0][kWordCountColumn];
+  if (SavedScore(grid) < 0) return Describe("its score is negative:", SavedScore(grid));
+  if (!InRange(grid[0][kLivesColumn], 1, game::kMaxLives))
+    return Describe("its energy is out of range:", grid[0][kLivesColumn]);
   // All 204 rows solved: saved in the one frame before the game clear, which
   // the resumed game then shows.
   if (!InRange(words, 1, game::kAnswerRows)) return Describe("its count of solved rows is out of range:", words);
   for (int r = 0; r < words; ++r) {
-    if (!IsIdiomIndex(grid[r][3])) return Describe("a solved row names no idiom:", grid[r][3]);
-    if (!InRange(grid[r][4], kLowestGoldSlot, kHighestGoldSlot))
-      return Describe("a gold slot is out of range:", grid[r][4]);
+    if (!IsIdiomIndex(grid[r][kAnswerIdiomColumn]))
+      return Describe("a solved row names no idiom:", grid[r][kAnswerIdiomColumn]);
+    if (!InRange(grid[r][kGoldPosColumn], kLowestGoldSlot, kHighestGoldSlot))
+      return Describe("a gold slot is out of range:", grid[r][kGoldPosColumn]);
   }
-  if (!InRange(grid[0][10], 0, 3)) return Describe("its count of words this round is out of range:", grid[0][10]);
-  if (!InRange(grid[0][16], 420, 570) || grid[0][16] % 50 != 20) return Describe("its answer slot is invalid:", grid[0][16]);
-  if (grid[1][16] != game::RowYFor(words)) return Describe("its answer row does not follow its solved rows:", grid[1][16]);
-  if (!InRange(grid[0][17], 0, 2)) return Describe("its hint mode is invalid:", grid[0][17]);
-  if (grid[0][17] == 1 && !IsIdiomIndex(grid[1][17])) return Describe("its hint names no idiom:", grid[1][17]);
+  const int roundWords = grid[0][kRoundWordsColumn];
+  if (!InRange(roundWords, 0, 3)) return Describe("its count of words this round is out of range:", roundWords);
+  const int slotX = grid[kSlotXRow][kAnswerRowColumn], rowY = grid[kRowYRow][kAnswerRowColumn];
+  if (!InRange(slotX, 420, 570) || slotX % 50 != 20) return Describe("its answer slot is invalid:", slotX);
+  if (rowY != game::RowYFor(words)) return Describe("its answer row does not follow its solved rows:", rowY);
+  const int hintMode = grid[kHintModeRow][kHintColumn], hintIdiom = grid[kHintIdiomRow][kHintColumn];
+  if (!InRange(hintMode, 0, 2)) return Describe("its hint mode is invalid:", hintMode);
+  if (hintMode == 1 && !IsIdiomIndex(hintIdiom)) return Describe("its hint names no idiom:", hintIdiom);
   return {};
 }
 
 // The draw pool must allow the rest of the game to be drawn.
 std::string CheckDrawPool(const Grid& grid) {
-  const int cycles = grid[0][5], draws = grid[0][6];
+  const int cycles = grid[0][kCycleCountColumn], draws = grid[0][kDrawCountColumn];
   if (!InRange(cycles, 0, 2) || !InRange(draws, 0, 102) || draws % 3 != 0 || (cycles == 2) != (draws == 102))
     return "its draw counters are inconsistent: cycle " + std::to_string(cycles) + ", draw " + std::to_string(draws);
   int drawn = 0;
   for (int r = 0; r < game::kIdiomCount; ++r)
-    if (grid[r][7] != 0) ++drawn;
+    if (grid[r][kDrawnColumn] != 0) ++drawn;
   if (drawn != (cycles == 2 ? 0 : draws)) return Describe("its drawn idioms do not match its draw count:", drawn);
   for (int r = 0; r < game::kCandidateCount; ++r)
-    if (!IsIdiomIndex(grid[r][8])) return Describe("a candidate names no idiom:", grid[r][8]);
-  if (grid[0][8] == grid[1][8] || grid[0][8] == grid[2][8] || grid[1][8] == grid[2][8])
-    return "its candidates repeat an idiom";
+    if (!IsIdiomIndex(grid[r][kCandidatesColumn])) return Describe("a candidate names no idiom:", grid[r][kCandidatesColumn]);
+  const int first = grid[0][kCandidatesColumn], second = grid[1][kCandidatesColumn], third = grid[2][kCandidatesColumn];
+  if (first == second || first == third || second == third) return "its candidates repeat an idiom";
   return {};
 }
 
@@ -115,7 +121,8 @@ bool CaughtLetterFits(int x, int y, int dx) {
 
 std::string CheckLetterPlaces(const Grid& grid) {
   for (int r = 0; r < game::kLetterCount; ++r) {
-    const int x = grid[r][11], y = grid[r][12], dx = grid[r][13], active = grid[r][14], caught = grid[r][15];
+    const int x = grid[r][kLetterXColumn], y = grid[r][kLetterYColumn], dx = grid[r][kLetterDXColumn];
+    const int active = grid[r][kLetterActiveColumn], caught = grid[r][kLetterCaughtColumn];
     if (!InRange(active, 0, 1) || !InRange(caught, 0, 1))
       return Describe("the flags of a letter are not 0 or 1: letter", r);
     // Only a caught block ever leaves play.
@@ -131,10 +138,11 @@ std::string CheckLetterPlaces(const Grid& grid) {
 // gives more than three; so the rows so far fit the rounds drawn, and the
 // rest of the game cannot solve more than 204.
 std::string CheckProgress(const Grid& grid) {
-  const int words = grid[0][2], roundWords = grid[0][10], cycles = grid[0][5], draws = grid[0][6];
+  const int words = grid[0][kWordCountColumn], roundWords = grid[0][kRoundWordsColumn];
+  const int cycles = grid[0][kCycleCountColumn], draws = grid[0][kDrawCountColumn];
   int gone = 0;
   for (int r = 0; r < game::kLetterCount; ++r)
-    if (grid[r][14] == 0) ++gone;
+    if (grid[r][kLetterActiveColumn] == 0) ++gone;
   if (gone < 4 * roundWords) return "its words this round outnumber the letters it used";
   if (words > game::DrawsSoFar(cycles, draws) - game::kCandidateCount + roundWords) return "its solved rows outnumber its rounds";
   return {};
@@ -144,7 +152,7 @@ std::string CheckProgress(const Grid& grid) {
 std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
   std::vector<std::string> expected, found;
   for (int r = 0; r < game::kCandidateCount; ++r) {
-    const std::string_view idiom = game::kIdiomTable[grid[r][8]].idiom;
+    const std::string_view idiom = game::kIdiomTable[grid[r][kCandidatesColumn]].idiom;
     for (int k = 0; k < 4; ++k) expected.emplace_back(game::CharAt(idiom, k));
   }
   for (const std::string& letter : saved.letters) {
@@ -154,12 +162,10 @@ std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
   std::sort(expected.begin(), expected.end());
   std::sort(found.begin(), found.end());
   if (expected != found) return "the letters in kiroku.txt do not belong to the saved round";
-  if (game::CharCount(saved.row) != (grid[0][16] - 420) / 50)
+  if (game::CharCount(saved.row) != (grid[kSlotXRow][kAnswerRowColumn] - 420) / 50)
     return "the unfinished row in kiroku.txt does not match the saved answer slot";
   return {};
 }
-
-void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
 
 std::string SizeProblem(size_t fileBytes) {
   const std::string valid = std::to_string(kSaveGridBytes);
@@ -187,12 +193,16 @@ bool ReadLetters(const game::Game& g, media::Platform& p, SavedLetters& saved, s
   return DecodeLettersFile(bytes, saved, reason);
 }
 
+media::FileRecovery RecoverPair(const game::Game& g, media::Platform& p, std::string& error) {
+  const std::string paths[] = {GridPath(g), LettersPath(g)};
+  return p.RecoverFiles(paths, error);
+}
+
 // A save that an earlier run could not end is finished or undone before
 // anything is read, so the two files always belong together.
 void RecoverSavedFiles(const game::Game& g, media::Platform& p) {
-  const std::string paths[] = {GridPath(g), LettersPath(g)};
   std::string error;
-  switch (p.RecoverFiles(paths, error)) {
+  switch (RecoverPair(g, p, error)) {
     case media::FileRecovery::NothingLeft: break;
     case media::FileRecovery::Finished: Warn("the last save was cut short after its record; it is now complete"); break;
     case media::FileRecovery::Undone: Warn("the last save was cut short; the files from before it are kept"); break;
@@ -204,29 +214,30 @@ void RecoverSavedFiles(const game::Game& g, media::Platform& p) {
 // the saved game only when the whole file can be continued.
 void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
   g.SaveGrid = DecodeSaveGrid(bytes);
-  const bool hasBest = bytes.size() >= kHighScoreEnd && g.SaveGrid[1][0] >= 0;
-  if (hasBest) g.HighScore = g.SaveGrid[1][0];
+  const int16_t best = g.SaveGrid[kHighScoreRow][kScoresColumn];
+  const bool hasBest = bytes.size() >= kHighScoreEnd && best >= 0;
+  if (hasBest) g.HighScore = best;
   const std::string fallBack = "starting with the best score " + std::to_string(kDefaultHighScore);
   if (bytes.size() != kSaveGridBytes) {
     Warn(SizeProblem(bytes.size()) + "; " + (hasBest ? "only its best score is used" : fallBack));
-    g.SaveGrid[0][0] = 0;
+    g.SaveGrid[kScoreRow][kScoresColumn] = 0;
     return;
   }
   if (!hasBest) Warn("record2.dat holds no usable best score; " + fallBack);
-  if (g.SaveGrid[0][0] == 0) return;
+  if (SavedScore(g.SaveGrid) == 0) return;
   SavedLetters saved;
   std::string reason = CheckSavedGame(g.SaveGrid, bytes.size(), nullptr);
   if (reason.empty() && ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, bytes.size(), &saved);
   if (reason.empty()) return;
   Warn("the saved game cannot be continued (" + reason + "); it is not offered");
-  g.SaveGrid[0][0] = 0;
+  g.SaveGrid[kScoreRow][kScoresColumn] = 0;
 }
 
 // Both files of a saved game, or neither.
-bool WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
+media::WriteOutcome WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
   const SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
   const std::string letters = EncodeLettersFile(saved, error);
-  if (letters.empty()) return false;
+  if (letters.empty()) return media::WriteOutcome::NotWritten;
   const std::string grid = EncodeSaveGrid(g.SaveGrid);
   const media::FileWrite files[] = {{GridPath(g), grid}, {LettersPath(g), letters}};
   return p.WriteFiles(files, error);
@@ -234,72 +245,73 @@ bool WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
 
 void StoreSavedGame(game::Game& g) {
   Grid& s = g.SaveGrid;
-  s[0][0] = NarrowScore(g.Score);
-  s[1][0] = NarrowScore(g.HighScore);
-  s[2][0] = NarrowScore(g.LifeMark);
-  s[0][1] = g.Lives;
-  s[0][2] = g.WordCount;
+  s[kScoreRow][kScoresColumn] = NarrowScore(g.Score);
+  s[kHighScoreRow][kScoresColumn] = NarrowScore(g.HighScore);
+  s[kLifeMarkRow][kScoresColumn] = NarrowScore(g.LifeMark);
+  s[0][kLivesColumn] = g.Lives;
+  s[0][kWordCountColumn] = g.WordCount;
   for (int r = 0; r < g.WordCount; ++r) {
-    s[r][3] = g.AnswerIdiom[r];
-    s[r][4] = g.GoldPos[r];
+    s[r][kAnswerIdiomColumn] = g.AnswerIdiom[r];
+    s[r][kGoldPosColumn] = g.GoldPos[r];
   }
-  s[0][5] = g.CycleCount;
-  s[0][6] = g.DrawCount;
-  for (int r = 0; r < game::kIdiomCount; ++r) s[r][7] = AsCell(g.Drawn[r]);
-  for (int r = 0; r < game::kCandidateCount; ++r) s[r][8] = g.Candidates[r];
-  s[0][9] = AsCell(g.GoldBonus);
-  s[0][10] = g.RoundWords;
+  s[0][kCycleCountColumn] = g.CycleCount;
+  s[0][kDrawCountColumn] = g.DrawCount;
+  for (int r = 0; r < game::kIdiomCount; ++r) s[r][kDrawnColumn] = AsCell(g.Drawn[r]);
+  for (int r = 0; r < game::kCandidateCount; ++r) s[r][kCandidatesColumn] = g.Candidates[r];
+  s[0][kGoldBonusColumn] = AsCell(g.GoldBonus);
+  s[0][kRoundWordsColumn] = g.RoundWords;
   for (int r = 0; r < game::kLetterCount; ++r) {
     const game::Actor& letter = g.Letters[r];
-    s[r][11] = letter.X;
-    s[r][12] = letter.Y;
-    s[r][13] = letter.DX;
-    s[r][14] = AsExactCell(letter.Active);
-    s[r][15] = AsExactCell(letter.Caught);
+    s[r][kLetterXColumn] = letter.X;
+    s[r][kLetterYColumn] = letter.Y;
+    s[r][kLetterDXColumn] = letter.DX;
+    s[r][kLetterActiveColumn] = AsExactCell(letter.Active);
+    s[r][kLetterCaughtColumn] = AsExactCell(letter.Caught);
   }
-  s[0][16] = g.SlotX;
-  s[1][16] = g.RowY;
-  s[0][17] = g.HintMode;
-  if (g.HintMode == 1) s[1][17] = g.HintIdiom;
-  for (int r = 0; r < game::kIdiomCount; ++r) s[r][18] = AsCell(g.Solved[r]);
+  s[kSlotXRow][kAnswerRowColumn] = g.SlotX;
+  s[kRowYRow][kAnswerRowColumn] = g.RowY;
+  s[kHintModeRow][kHintColumn] = g.HintMode;
+  if (g.HintMode == 1) s[kHintIdiomRow][kHintColumn] = g.HintIdiom;
+  for (int r = 0; r < game::kIdiomCount; ++r) s[r][kSolvedColumn] = AsCell(g.Solved[r]);
 }
 
 void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedLetters& saved) {
   const Grid& s = g.SaveGrid;
-  g.Score = s[0][0];
-  g.LifeMark = s[2][0];
-  g.Lives = s[0][1];
-  g.WordCount = s[0][2];
+  g.Score = s[kScoreRow][kScoresColumn];
+  g.LifeMark = s[kLifeMarkRow][kScoresColumn];
+  g.Lives = s[0][kLivesColumn];
+  g.WordCount = s[0][kWordCountColumn];
   for (int r = 0; r < g.WordCount; ++r) {
-    g.AnswerIdiom[r] = s[r][3];
+    g.AnswerIdiom[r] = s[r][kAnswerIdiomColumn];
     g.Answers[r] = g.Idiom[g.AnswerIdiom[r]];
-    g.GoldPos[r] = s[r][4];
+    g.GoldPos[r] = s[r][kGoldPosColumn];
   }
-  g.CycleCount = s[0][5];
-  g.DrawCount = s[0][6];
-  for (int r = 0; r < game::kIdiomCount; ++r) g.Drawn[r] = game::ToFlag(s[r][7] != 0);
-  for (int r = 0; r < game::kCandidateCount; ++r) g.Candidates[r] = s[r][8];
-  if (s[0][9] == 1) {
+  g.CycleCount = s[0][kCycleCountColumn];
+  g.DrawCount = s[0][kDrawCountColumn];
+  for (int r = 0; r < game::kIdiomCount; ++r) g.Drawn[r] = game::ToFlag(s[r][kDrawnColumn] != 0);
+  for (int r = 0; r < game::kCandidateCount; ++r) g.Candidates[r] = s[r][kCandidatesColumn];
+  if (s[0][kGoldBonusColumn] == 1) {
     g.GoldBonus = kSet;
     p.PlayEffect(game::kBonusSound, game::kCentre);
   }
-  g.RoundWords = s[0][10];
+  g.RoundWords = s[0][kRoundWordsColumn];
   for (int r = 0; r < game::kLetterCount; ++r) {
     game::Actor& letter = g.Letters[r];
-    letter.X = s[r][11];
-    letter.Y = s[r][12];
-    letter.DX = s[r][13];
-    letter.Active = game::ToFlag(s[r][14] == 1);
-    letter.Caught = game::ToFlag(s[r][15] == 1);
+    letter.X = s[r][kLetterXColumn];
+    letter.Y = s[r][kLetterYColumn];
+    letter.DX = s[r][kLetterDXColumn];
+    letter.Active = game::ToFlag(s[r][kLetterActiveColumn] == 1);
+    letter.Caught = game::ToFlag(s[r][kLetterCaughtColumn] == 1);
   }
-  g.SlotX = s[0][16];
-  g.RowY = s[1][16];
-  g.HintMode = s[0][17] != 0 ? s[0][17] : 2;
+  g.SlotX = s[kSlotXRow][kAnswerRowColumn];
+  g.RowY = s[kRowYRow][kAnswerRowColumn];
+  const int16_t hintMode = s[kHintModeRow][kHintColumn];
+  g.HintMode = hintMode != 0 ? hintMode : 2;
   if (g.HintMode == 1) {
-    g.HintIdiom = s[1][17];
+    g.HintIdiom = s[kHintIdiomRow][kHintColumn];
     g.HintText = g.Meaning[g.HintIdiom];
   }
-  for (int r = 0; r < game::kIdiomCount; ++r) g.Solved[r] = game::ToFlag(s[r][18] != 0);
+  for (int r = 0; r < game::kIdiomCount; ++r) g.Solved[r] = game::ToFlag(s[r][kSolvedColumn] != 0);
   g.LetterText = saved.letters;
   if (g.WordCount < game::kAnswerRows) g.Answers[g.WordCount] = saved.row;
 }
@@ -399,31 +411,37 @@ void ReadSaveGrid(game::Game& g, media::Platform& p) {
     case media::FileStatus::Ok: TakeSaveGrid(g, p, bytes); break;
   }
   // A game clear writes the grid back: with the best score the player saw.
-  g.SaveGrid[1][0] = NarrowScore(g.HighScore);
+  g.SaveGrid[kHighScoreRow][kScoresColumn] = NarrowScore(g.HighScore);
 }
 
 bool WriteSaveGrid(game::Game& g, media::Platform& p) {
   if (g.RecordUnreadable) return false;
   std::string error;
+  if (RecoverPair(g, p, error) == media::FileRecovery::Failed) {
+    Warn(error + "; a save was cut short and cannot be finished, so record2.dat is left as that save wrote it");
+    return false;
+  }
   if (p.WriteFile(GridPath(g), EncodeSaveGrid(g.SaveGrid), error)) return true;
   Warn(error);
   return false;
 }
 
-void SaveAndQuit(game::Game& g, media::Platform& p) {
+SaveOutcome SaveGame(game::Game& g, media::Platform& p) {
   // A game cleared while the question was up has nothing left to continue,
   // and the file already holds its result (a record included).
-  if (g.ClearShown == kSet) return frame::QuitProgram(p);
-  // Otherwise the question stays up when saving fails, and says so.
-  if (g.RecordUnreadable) {
-    g.SaveFailed = true;  // start-up has told why on standard error
-    return;
-  }
+  if (g.ClearShown == kSet) return SaveOutcome::NothingToSave;
+  if (g.RecordUnreadable) return SaveOutcome::NotSaved;  // start-up has told why
   StoreSavedGame(g);
   std::string error;
-  if (WriteSavedGame(g, p, error)) return frame::QuitProgram(p);
+  switch (WriteSavedGame(g, p, error)) {
+    case media::WriteOutcome::Written: return SaveOutcome::Saved;
+    case media::WriteOutcome::FinishedAtNextStart:
+      Warn(error + "; the game is saved, and the next start finishes the save");
+      return SaveOutcome::SavedToFinishAtNextStart;
+    case media::WriteOutcome::NotWritten: break;
+  }
   Warn(error + "; the game was not saved");
-  g.SaveFailed = true;
+  return SaveOutcome::NotSaved;
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {
@@ -432,7 +450,7 @@ void ResumeGame(game::Game& g, media::Platform& p) {
   if (ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, kSaveGridBytes, &saved);
   if (!reason.empty()) {
     Warn("the saved game cannot be continued (" + reason + ")");
-    g.SaveGrid[0][0] = 0;  // the title now asks for a new game instead
+    g.SaveGrid[kScoreRow][kScoresColumn] = 0;  // the title now asks for a new game instead
     return;
   }
   RestoreSavedGame(g, p, saved);
@@ -442,7 +460,7 @@ void ResumeGame(game::Game& g, media::Platform& p) {
   if (g.HintMode == 2) g.HintText = g.Meaning[last];
   for (int r = g.WordCount; r < game::kAnswerRows; ++r) g.AnswerIdiom[r] = -1;
   g.Cannon.Active = kSet;
-  g.Cannon.Y = 369;
+  g.Cannon.Y = game::kCannonY;
   g.HazardTick = game::AsTick(p.Now());
 }
 

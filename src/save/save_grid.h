@@ -7,6 +7,7 @@
 
 #include "game/state.h"
 #include "media/platform.h"
+#include "save/grid_columns.h"
 
 namespace save {
 
@@ -45,13 +46,22 @@ std::string CheckSavedGame(const game::SaveGridCells& grid, size_t fileBytes, co
 // that is there but cannot be read is told once on standard error and is
 // not written in this run.
 void ReadSaveGrid(game::Game& g, media::Platform& p);
-// The grid alone (a game clear); false when it was not written.
+// The grid alone (a game clear), once a save cut short is finished, so that
+// its letters file never lands beside a grid it does not belong to; false
+// when it was not written.
 bool WriteSaveGrid(game::Game& g, media::Platform& p);
 
-// Y on the save question: both files or neither, then the end of the
-// program. When they cannot be written the program stays on the question,
-// which then says so.
-void SaveAndQuit(game::Game& g, media::Platform& p);
+// What Y on the save question did with the files.
+enum class SaveOutcome : uint8_t {
+  Saved,                     // both files hold the game
+  SavedToFinishAtNextStart,  // record2.dat holds it; the next start puts kiroku.txt beside it
+  NotSaved,                  // the files from before stay whole; standard error told why
+  NothingToSave,             // the game was cleared under the question, and the files hold its end
+};
+
+// Y on the save question: both files or neither. Ending the program is the
+// caller's.
+SaveOutcome SaveGame(game::Game& g, media::Platform& p);
 
 // Y on the title: the saved game comes back and play goes on.
 void ResumeGame(game::Game& g, media::Platform& p);

@@ -1,19 +1,18 @@
 #include "save/study.h"
 
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 #include "game/idiom_table.h"
 #include "game/paths.h"
+#include "media/warn.h"
 
 namespace save {
 
 namespace {
 
 using game::HistoryState;
-
-void Warn(const std::string& message) { std::fprintf(stderr, "yojishot: %s\n", message.c_str()); }
+using media::Warn;
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
@@ -122,10 +121,11 @@ std::string EncodeStudy(const StudyRecord& record) {
 
 bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error) {
   record = {};
-  if (bytes.empty()) {
-    error = "the file is empty";
-    return false;
-  }
+  // Editors on some systems mark UTF-8 text so at its start.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  // A record emptied by hand holds no figures yet.
+  if (bytes.empty()) return true;
   std::array<bool, game::kIdiomCount> seen{};
   for (int number = 1; !bytes.empty(); ++number) {
     const size_t end = bytes.find('\n');

@@ -25,8 +25,10 @@ using StudyRecord = std::array<game::Tally, game::kIdiomCount>;
 
 std::string EncodeStudy(const StudyRecord& record);
 // False, with the line and the cause in `error`, for anything but a record
-// this game could have written: bad numbers, unknown or repeated indices,
-// more answers than draws, an idiom that does not match its index.
+// this game could have written or a person could have edited: bad numbers,
+// unknown or repeated indices, more answers than draws, an idiom that does
+// not match its index. CR LF line ends, a UTF-8 byte-order mark and an empty
+// file (an empty record) are read as what they are.
 bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error);
 
 enum class GameEnd : uint8_t {

@@ -3,14 +3,17 @@
 # starts afterwards is stopped, and its temporary folder removed, at exit.
 
 # e2e_begin NAME BUILD_DIR: sets $build (absolute), $tmp, $shots (SCREENS_DIR
-# or a folder in $tmp, for the screenshots worth keeping) and the name that
-# fail puts before its messages.
+# or a folder in $tmp, for the screenshots worth keeping), $state_file (where
+# the game tells its state) and the name that fail puts before its messages.
+# Scripts wait on the game's state rather than for fixed times: a busy
+# machine is slow, not wrong.
 e2e_begin() {
   e2e_name=$1
   build=$(cd "${2:?usage: $0 BUILD_DIR}" && pwd)
   tmp=$(mktemp -d)
   shots=${SCREENS_DIR:-$tmp/screens}
   mkdir -p "$shots"
+  state_file=$tmp/state.json
   pids=()
   game=
   game_log=
@@ -75,23 +78,23 @@ put_saves() {
 }
 
 # start_game DIR [ARGS...]: the game of DIR in the background on SDL's dummy
-# sound driver; its output goes to DIR.log.
+# sound driver (or $audio_driver); its output goes to DIR.log.
 start_game() {
   run_game "$1.log" "$1/yojishot" "${@:2}"
 }
 
 # run_game LOG PROGRAM [ARGS...]: any copy of the game (an installed one too)
-# the same way, its output to LOG. With $state_file set, the game writes its
-# state there when probe_state asks.
+# the same way, its output to LOG. The game writes its state to $state_file
+# when probe_state asks.
 run_game() {
   game_log=$1
-  YOJISHOT_STATE_FILE=${state_file:-} SDL_AUDIODRIVER=dummy "${@:2}" >"$game_log" 2>&1 &
+  YOJISHOT_STATE_FILE=$state_file SDL_AUDIODRIVER=${audio_driver:-dummy} "${@:2}" >"$game_log" 2>&1 &
   game=$!
   pids+=("$game")
 }
 
 # probe_state: the running game's variables and what its window shows, as
-# one JSON object (the game must have been started with $state_file set).
+# one JSON object.
 probe_state() {
   rm -f "$state_file"
   kill -USR1 "$game"
@@ -107,25 +110,80 @@ state_of() {
 
 alive() { kill -0 "$game" 2>/dev/null; }
 
-# wait_for_game SECONDS: waits (10 s at the most) for the game's window, then
-# SECONDS more for the screen to settle; the game must still run by then.
+# wait_for JQ_CONDITION WHAT [TENTHS]: asks the game for its state until the
+# condition holds (15 s at the most, or TENTHS tenths of a second); the game
+# must run meanwhile.
+wait_for() {
+  local condition=$1 what=$2
+  for _ in $(seq "${3:-150}"); do
+    alive || fail "the game ended while waiting for $what"
+    [ "$(state_of "$condition")" = true ] && return
+    sleep 0.1
+  done
+  fail "$what did not come within $((${3:-150} / 10)) s"
+}
+
+# wait_frames N: until the game has shown N more frames, so that the screen
+# shows what its state says.
+wait_frames() {
+  local shown
+  shown=$(state_of .Display.frames)
+  wait_for ".Display.frames >= $((shown + $1))" "$1 more frames"
+}
+
+# wait_for_game: waits for the game's window and its first frames.
 wait_for_game() {
   for _ in $(seq 100); do xdotool search --class yojishot >/dev/null 2>&1 && break; alive || break; sleep 0.1; done
-  sleep "$1"
   alive || fail "the game ended at start"
+  wait_for '.Display.frames >= 2' "the first frames"
 }
 
 # wait_for_title: waits for the game's window, then until its title pictures
-# have settled (after 95 frames), as the game itself tells; a busy machine
-# may take much longer than the 1.5 s of those frames. Needs $state_file.
+# have settled (after 95 frames); a busy machine may take much longer than
+# the 1.5 s of those frames.
 wait_for_title() {
-  wait_for_game 0
-  for _ in $(seq 150); do
-    [ "$(state_of '.TitleLetters[0].Y')" = 100 ] && return
-    alive || fail "the game ended at start"
-    sleep 0.1
+  wait_for_game
+  wait_for '.TitleLetters[0].Y == 100' "the settled title"
+  wait_frames 1
+}
+
+# double_click_to_start [X Y]: a double click of the left button (at X Y of the
+# screen) starts the game from the title. On a busy machine the two clicks
+# may reach the game too far apart to make one; then it is given again.
+double_click_to_start() {
+  for _ in 1 2 3; do
+    xdotool mousemove "${1:-512}" "${2:-600}" click --repeat 2 --delay 60 1
+    for _ in $(seq 30); do
+      alive || fail "the game ended on the double click"
+      [ "$(state_of .TitleShown)" = 0 ] && return
+      sleep 0.1
+    done
   done
-  fail "the title did not settle within 15 s"
+  fail "three double clicks did not start the game"
+}
+
+# In full screen on the 1024x768 screen: exactly 1.6 screen pixels per game pixel.
+screen_x() { echo $(($1 * 16 / 10)); }
+
+# cannon_to X: the pointer moved until the cannon stands at game x X.
+cannon_to() {
+  xdotool mousemove "$(screen_x "$1")" 600
+  wait_for ".Cannon.X == $1" "the cannon at x $1"
+}
+
+# shoot_until_placed: volleys across the screen until a caught letter
+# stands in the answer row (the next slot has moved on from the first). The
+# game takes each move before the click after it, so the shots of a volley
+# go out where they are aimed; the bullets have 20 frames to climb.
+shoot_until_placed() {
+  for _ in $(seq 40); do
+    for x in 60 140 220 300 380 460 540 580 100 180 260 340 420 500; do
+      xdotool mousemove "$(screen_x "$x")" 600 click 1
+    done
+    wait_frames 20
+    [ "$(state_of '.SlotX > 420 or .WordCount > 0')" = true ] && return
+  done
+  fail "no caught letter reached the answer row"
 }
 
 # wait_until_ended TENTHS: gives the game that many tenths of a second to end.

@@ -8,7 +8,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 e2e_begin end_screens "${1:-}"
-state_file=$tmp/state.json
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 
 # put_saved_game FOLDER: the hand-built saved game in FOLDER/data.
@@ -57,11 +56,10 @@ import -window root "$shots/title_saved.png"
 expect_drawn "$shots/title_saved.png" 16 300 20 140 310 8 "the resume question"
 expect_empty "$shots/title_saved.png" 16 60 20 60 340 2 "the hint answers"
 xdotool key y
-sleep 0.5
-alive || fail "the game ended on Y"
+wait_for '.TitleShown == 0' "the saved game continued"
 xdotool key Escape
-sleep 0.5
-alive || fail "Esc in the resumed game quit instead of asking to save"
+wait_for '.SavePrompt == -1' "the save question"
+wait_frames 2
 import -window root "$shots/save_question.png"
 expect_drawn "$shots/save_question.png" 16 200 20 140 250 8 "the save question"
 xdotool key n

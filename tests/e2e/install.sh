@@ -59,18 +59,18 @@ program=$tmp/moved/bin/yojishot
 play_and_save() {
   put_saves "$1"
   touch -d '2000-01-01' "$1"/*
-  touch "$tmp/before"
-  sleep 1
+  # A second ago: whatever the game writes from now on is newer.
+  touch -d "@$(($(date +%s) - 1))" "$tmp/before"
   run_game "$tmp/game.log" "$program" --window
-  wait_for_game 1
+  wait_for_game
   [ "$(state_of .HighScore)" = 15000 ] || fail "the best score was not read from $1"
   xdotool key y
-  sleep 0.3
-  [ "$(state_of .Score)" = 650 ] || fail "the saved game in $1 did not continue"
+  wait_for '.TitleShown == 0' "the saved game in $1 continued"
+  [ "$(state_of .Score)" = 650 ] || fail "the saved game in $1 did not continue with its score"
   xdotool mousemove 500 400
-  sleep 0.5
+  wait_frames 10
   xdotool key Escape
-  sleep 0.3
+  wait_for '.SavePrompt == -1' "the save question"
   xdotool key y
   ended_with "Y on the save question"
 }
@@ -82,7 +82,6 @@ changed_files() {
 }
 
 start_x_server
-state_file=$tmp/state.json
 mkdir -p "$tmp/home" "$tmp/xdg"
 
 # With XDG_DATA_HOME set.

@@ -142,9 +142,8 @@ file "$program" | grep -q stripped || fail "the packed program is not stripped"
 mkdir -p "$tmp/home"
 touch "$tmp/before"
 start_x_server
-state_file=$tmp/state.json
 HOME=$tmp/home run_game "$tmp/game.log" "$program"
-wait_for_game 3
+wait_for_title
 [ "$(state_of .TitleShown)" = -1 ] || fail "the unpacked program does not show its title"
 [ "$(state_of .AppPath)" = "\"$tmp/root/usr/share/yojishot/\"" ] || fail "the data came from elsewhere: $(state_of .AppPath)"
 import -window root "$tmp/title.png"

@@ -30,17 +30,20 @@ expect_drawn "$shots/game_over.png" 10 300 79 200 180 30 "the game-over picture"
 start_x_server
 copy_program "$tmp/app"
 start_game "$tmp/app"
-wait_for_game 1
+wait_for_game
 
+# The screen is 1024x768: 1.6 screen pixels per game pixel.
 xdotool key y
-sleep 0.3
-xdotool mousemove 512 600 click --repeat 2 --delay 60 1
+wait_for '.ModeChosen == -1' "the hint mode chosen"
+double_click_to_start
 for x in 100 300 500 700 900 200 400 600 800 150 350 550 750; do
-  xdotool mousemove "$x" 600 click 1
-  sleep 0.15
+  xdotool mousemove "$x" 600
+  wait_for ".Cannon.X == $((x * 10 / 16))" "the cannon under the pointer"
+  xdotool click 1
 done
-xdotool mousemove 480 600  # the cannon at game x 300
-sleep 0.5
+xdotool mousemove 480 600
+wait_for '.Cannon.X == 300' "the cannon at game x 300"
+wait_frames 2
 import -window root "$shots/play_real.png"
 alive || fail "the game ended while playing"
 expect_drawn "$shots/play_real.png" 16 40 100 305 375 40 "the cannon"

@@ -32,39 +32,41 @@ grep -q '"ended":true' <<<"$out" || fail "the sim did not save its game: $out"
 start_x_server
 copy_program "$tmp/app"
 cp "$tmp/simapp/data/record2.dat" "$tmp/simapp/data/kiroku.txt" "$tmp/app/data/"
-state_file=$tmp/state.json
 start_game "$tmp/app"
 wait_for_title
 xdotool key y
-sleep 1
-alive || fail "the game ended on resuming"
+wait_for '.ClearShown == -1 and .ClearY == 200' "the game-clear screen, settled"
+wait_frames 2
 import -window root "$shots/review_clear.png"
 expect_drawn "$shots/review_clear.png" 16 370 152 150 200 20 "the game-clear picture"
 [ -s "$tmp/app/data/study.txt" ] || fail "the game clear wrote no study.txt"
 
 xdotool key r
-sleep 0.5
+wait_for '.ReviewShown == -1' "the review"
+wait_frames 2
 import -window root "$shots/review_top.png"
 # The panel of the list covers the background almost everywhere.
 expect_drawn "$shots/review_top.png" 16 600 380 20 50 60 "the review's panel"
 
 xdotool click 5 click 5 click 5
-sleep 0.5
+wait_for '.ReviewScroll == 3' "the review three items down"
+wait_frames 2
 import -window root "$shots/review_wheel.png"
 changed=$(pixels_differing "$shots/review_top.png" "$shots/review_wheel.png")
 [ "$changed" -gt 10000 ] || fail "the wheel did not scroll the review (${changed} pixels changed)"
 
 xdotool key End
-sleep 0.3
+wait_for '.ReviewScroll > 3' "the end of the review"
 xdotool key Home
-sleep 0.5
+wait_for '.ReviewScroll == 0' "the top of the review"
+wait_frames 2
 import -window root "$shots/review_home.png"
 back=$(pixels_differing "$shots/review_top.png" "$shots/review_home.png")
 [ "$back" -lt 2000 ] || fail "Home did not bring the top of the review back (${back} pixels differ)"
 
 xdotool key Escape
-sleep 0.5
-alive || fail "Esc in the review quit the game instead of closing the review"
+wait_for '.ReviewShown == 0' "the review closed by Esc"
+wait_frames 2
 import -window root "$shots/review_closed.png"
 expect_drawn "$shots/review_closed.png" 16 370 152 150 200 20 "the game-clear picture after the review"
 # Left of the game-clear picture and below the score, the panel was drawn.

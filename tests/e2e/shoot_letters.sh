@@ -11,42 +11,29 @@ e2e_begin shoot_letters "${1:-}"
 start_x_server
 copy_program "$tmp/app"
 start_game "$tmp/app"
-wait_for_game 1
-
-# The screen is 1024x768: exactly 1.6 screen pixels per game pixel.
-screen_x() { echo $(( $1 * 16 / 10 )); }
+wait_for_game
 
 # The first slot of the answer row, inside its block's edges: every first
 # letter of a row lands there. The cannon is moved away to the left first.
 first_slot_share() {
-  xdotool mousemove "$(screen_x 20)" 600
-  sleep 0.3
+  cannon_to 20
+  wait_frames 2
   import -window root "$tmp/shot.png"
   differs_from_background "$tmp/shot.png" 16 40 20 425 445
 }
 
 xdotool key y
-sleep 0.3
-xdotool mousemove 512 600 click --repeat 2 --delay 60 1
-sleep 0.5
-alive || fail "the game ended after the double click"
+wait_for '.ModeChosen == -1' "the hint mode chosen"
+double_click_to_start
 
 # Before any shot the row is empty: the comparison sees the background.
 empty=$(first_slot_share)
 [ "$empty" -lt 10 ] || fail "the empty answer row differs from the background in ${empty}% of its pixels"
 
-found=""
-for _ in $(seq 40); do
-  for x in 60 140 220 300 380 460 540 580 100 180 260 340 420 500; do
-    xdotool mousemove "$(screen_x "$x")" 600 click 1
-    sleep 0.08
-  done
-  alive || fail "the game ended while shooting"
-  share=$(first_slot_share)
-  if [ "$share" -ge 50 ]; then found=$share; break; fi
-done
-[ -n "$found" ] || fail "no caught letter reached the answer row"
-echo "shoot_letters: the first slot of the answer row differs in ${found}% of its pixels"
+shoot_until_placed
+share=$(first_slot_share)
+[ "$share" -ge 50 ] || fail "the first slot of the answer row differs from the background in only ${share}% of its pixels"
+echo "shoot_letters: the first slot of the answer row differs in ${share}% of its pixels"
 
 # Esc ends the game at once before the first correct row, otherwise it asks
 # whether to save; N then ends it without saving.

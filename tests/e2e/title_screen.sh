@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The real game on a virtual X screen: after a few seconds the title screen
-# shows the desert background (blue sky above, sand below), the title music
-# is heard (captured by SDL's disk sound driver), and Esc ends the program
-# at once with status 0.
+# The real game on a virtual X screen: once settled, the title screen shows
+# the desert background (blue sky above, sand below), the title music is
+# heard (captured by SDL's disk sound driver), and Esc ends the program at
+# once with status 0.
 # Usage: title_screen.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -12,11 +12,17 @@ copy_program "$tmp/app"
 
 # Standard error alone goes to the log: it is checked below for complaints.
 game_log=$tmp/game.err
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw" "$tmp/app/yojishot" 2>"$game_log" &
+YOJISHOT_STATE_FILE=$state_file SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw" "$tmp/app/yojishot" 2>"$game_log" &
 game=$!
 pids+=("$game")
-sleep 4
-alive || fail "the game ended before the title screen"
+wait_for_title
+# Two seconds of sound (44100 Hz, 16-bit stereo) reach the disk driver in as
+# many seconds of its own clock.
+for _ in $(seq 150); do
+  [ "$(stat -c %s "$tmp/sound.raw" 2>/dev/null || echo 0)" -ge $((2 * 44100 * 4)) ] && break
+  alive || fail "the game ended before the title music was heard"
+  sleep 0.1
+done
 
 import -window root "$tmp/screen.png"
 [ -n "${YOJISHOT_KEEP_SCREENSHOT:-}" ] && cp "$tmp/screen.png" "$YOJISHOT_KEEP_SCREENSHOT"

@@ -11,7 +11,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 e2e_begin window "${1:-}"
 start_x_server
-state_file=$tmp/state.json
 
 window_geometry() {
   xdotool getwindowgeometry "$(xdotool search --class yojishot | head -1)" | sed -n 's/.*Geometry: //p'
@@ -24,14 +23,17 @@ lasting_state() {
   probe_state | jq -S 'del(.Letters[].X, .MusicTick, .BlinkTick, .BlinkOn, .ClipRect, .ClipX, .ClipY, .Display)'
 }
 
-# switch KEY FULLSCREEN SIZE: the key switches the display; the window
-# manager has a moment to follow.
+# switch KEY FULLSCREEN SIZE: the key switches the display, and the window
+# manager gives the window its size and place. For a while after a switch
+# (400 ms) the game keeps the pointer on its game pixel while the window
+# settles: the next switch comes after that, 30 frames of 16 ms at least.
 switch() {
   xdotool key "$1"
+  wait_for ".Display.fullscreen == $2 and .Display.width == ${3%x*} and .Display.height == ${3#*x}" \
+    "$1 switching the full screen to $2 at $3"
   for _ in $(seq 30); do [ "$(window_geometry)" = "$3" ] && break; sleep 0.1; done
-  sleep 0.3
   [ "$(window_geometry)" = "$3" ] || fail "$1 gave a window of $(window_geometry), not $3"
-  [ "$(state_of .Display.fullscreen)" = "$2" ] || fail "$1 did not switch the full screen to $2"
+  wait_frames 30
 }
 
 copy_program "$tmp/app"
@@ -39,7 +41,7 @@ for driver in window-pixels software; do
   renderer=""
   [ "$driver" = software ] && renderer=software
   SDL_RENDER_DRIVER=$renderer start_game "$tmp/app" --window
-  wait_for_game 1
+  wait_for_game
 
   # --- 640x480 (the largest whole multiple that fits 1024x768), not full screen.
   [ "$(window_geometry)" = 640x480 ] || fail "--window gave a window of $(window_geometry)"
@@ -47,12 +49,11 @@ for driver in window-pixels software; do
 
   # --- A game in play, the cannon under the pointer.
   xdotool key y
-  sleep 0.2
-  xdotool mousemove 512 400 click --repeat 2 --delay 60 1
-  sleep 0.5
+  wait_for '.ModeChosen == -1' "the hint mode chosen"
+  double_click_to_start 512 400
+  cannon=$(state_of .Cannon.X)
   xdotool mousemove 600 400
-  sleep 0.3
-  [ "$(state_of .TitleShown)" = 0 ] || fail "the game did not start"
+  wait_for ".Cannon.X != $cannon" "the cannon following the pointer"
   before=$(lasting_state)
   [ "$(jq .Cannon.X <<<"$before")" -gt 0 ] || fail "the cannon does not follow the pointer"
 
@@ -73,13 +74,12 @@ for driver in window-pixels software; do
   # --- The cursor: hidden over the picture, shown beside it.
   window=$(xdotool search --class yojishot | head -1)
   xdotool windowsize "$window" 960 480
-  sleep 0.5
+  wait_for '.Display.width == 960' "the window 960 wide"
   xdotool mousemove --window "$window" 50 240
-  sleep 0.3
-  [ "$(state_of .Display.cursorShown)" = true ] || fail "no cursor beside the picture ($driver)"
+  wait_for '.Display.cursorShown' "a cursor beside the picture ($driver)"
   xdotool mousemove --window "$window" 480 240
-  sleep 0.3
-  [ "$(state_of .Display.cursorShown)" = false ] || fail "a cursor over the picture ($driver)"
+  wait_for '.Display.cursorShown | not' "no cursor over the picture ($driver)"
+  wait_frames 2
   import -window root "$shots/wide_window_$driver.png"
 
   # --- Another window takes the focus: play pauses, and stays paused.
@@ -87,15 +87,15 @@ for driver in window-pixels software; do
   pids+=("$!")
   for _ in $(seq 50); do xdotool search --class xmessage >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool windowactivate --sync "$(xdotool search --class xmessage | head -1)"
-  sleep 0.5
-  [ "$(state_of .Paused)" = -1 ] || fail "losing the focus did not pause ($driver)"
+  wait_for '.Paused == -1' "the pause of a lost focus ($driver)"
   xdotool windowactivate --sync "$window"
-  sleep 0.5
+  # The focus is back once a key reaches the game again: Z switches the music.
+  xdotool key z
+  wait_for '.MusicOn == 0' "a key reaching the game again ($driver)"
   [ "$(state_of .Paused)" = -1 ] || fail "the focus coming back resumed play ($driver)"
   kill "${pids[-1]}"
   xdotool key space
-  sleep 0.2
-  [ "$(state_of .Paused)" = 0 ] || fail "Space did not resume ($driver)"
+  wait_for '.Paused == 0' "Space resuming ($driver)"
 
   # --- No word solved yet: closing the window ends the program, as Esc does.
   xdotool key alt+F4
@@ -105,15 +105,13 @@ done
 # --- A word solved: closing the window asks to save, and nothing is lost.
 put_saves "$tmp/app/data"
 start_game "$tmp/app" --window
-wait_for_game 1
+wait_for_game
 xdotool key y  # continue the saved game: four words solved
-sleep 0.5
-[ "$(state_of .WordCount)" = 4 ] || fail "the saved game did not continue"
+wait_for '.TitleShown == 0 and .WordCount == 4' "the saved game continued"
 saved=$(md5sum "$tmp/app/data/record2.dat")
 xdotool key alt+F4
-sleep 0.5
-alive || fail "closing the window with a solved word ended the game"
-[ "$(state_of .SavePrompt)" = -1 ] || fail "closing the window did not ask to save"
+wait_for '.SavePrompt == -1' "the save question on closing the window"
+wait_frames 2
 import -window root "$shots/close_asks.png"
 # The window's picture stands where openbox put it; the question's line is
 # at game (140, 250) in it.
@@ -128,7 +126,7 @@ ended_with "N on the save question"
 # --- Full screen by default; F11 on the title gives the window of the
 # largest whole multiple; closing it there ends the program as before.
 start_game "$tmp/app"
-wait_for_game 1
+wait_for_game
 [ "$(window_geometry)" = 1024x768 ] || fail "the default is not the full screen: $(window_geometry)"
 [ "$(state_of .Display.fullscreen)" = true ] || fail "the default is not the full screen"
 switch F11 false 640x480

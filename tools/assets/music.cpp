@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/data_files.h"
 #include "wav_midi_writers.h"
 
 namespace assets {
@@ -681,8 +682,8 @@ Bytes EncodeSong(const Song& song) {
 }  // namespace
 
 bool WriteMusic(const std::string& dir) {
-  return SaveBytes(dir + "/bgm2.mid", EncodeSong(MakeGameTune())) &&
-         SaveBytes(dir + "/bgm3.mid", EncodeSong(MakeFanfareTune()));
+  return SaveBytes(dir + "/" + media::kGameTuneFile, EncodeSong(MakeGameTune())) &&
+         SaveBytes(dir + "/" + media::kRecordTuneFile, EncodeSong(MakeFanfareTune()));
 }
 
 }  // namespace assets

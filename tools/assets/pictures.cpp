@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +18,15 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/draw_types.h"
+#include "media/font_lookup.h"
 
 namespace assets {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+using media::Sprite;
 
 // ---------------------------------------------------------------- maths
 
@@ -335,29 +338,6 @@ bool SavePng(const Picture& pic, const std::string& path) {
 
 // ---------------------------------------------------------------- fonts
 
-std::optional<std::string> FindFontFile(const std::string& family) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return std::nullopt;
-  std::optional<std::string> file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-    bool sameFamily = false;
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-      sameFamily = sameFamily || family == reinterpret_cast<const char*>(name);
-    FcChar8* path = nullptr;
-    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return file;
-}
-
 struct FontFiles {
   std::string mincho, gothic;
 };
@@ -651,8 +631,13 @@ Terrain RenderDunes(const Canvas& canvas, const DesertView& view, const ValueNoi
   return land;
 }
 
+// A picture of the size the game draws the sprite at.
+Canvas SpriteCanvas(Sprite sprite, int samples) {
+  return Canvas(media::Info(sprite).width, media::Info(sprite).height, samples);
+}
+
 Canvas DrawHaikei() {
-  Canvas canvas(640, 480, 2);
+  Canvas canvas = SpriteCanvas(Sprite::Haikei, 2);
   const DesertView view;
   const Terrain land = RenderDunes(canvas, view, ValueNoise(1234));
   canvas.Paint([&](Spot s) {
@@ -669,14 +654,15 @@ struct BlockPalette {
   float sheen;  // diagonal gloss across the face, for metal
 };
 
-// A 50x30 bevelled tile with a grained face; 1 px rounded corners.
-Canvas DrawBlock(const BlockPalette& pal, uint32_t seed) {
-  Canvas canvas(50, 30, 1);
+// A bevelled tile with a grained face; 1 px rounded corners.
+Canvas DrawBlock(Sprite sprite, const BlockPalette& pal, uint32_t seed) {
+  Canvas canvas = SpriteCanvas(sprite, 1);
+  const int right = canvas.Width() - 1, bottom = canvas.Height() - 1;
   const ValueNoise grain(seed);
   canvas.Paint([&](Spot s) {
     const int x = int(s.x), y = int(s.y);
-    const bool corner = (x == 0 || x == 49) && (y == 0 || y == 29);
-    const int toLeft = x, toRight = 49 - x, toTop = y, toBottom = 29 - y;
+    const bool corner = (x == 0 || x == right) && (y == 0 || y == bottom);
+    const int toLeft = x, toRight = right - x, toTop = y, toBottom = bottom - y;
     const int nearest = std::min({toLeft, toRight, toTop, toBottom});
     Rgb c;
     if (nearest < 3) {
@@ -706,7 +692,7 @@ Canvas DrawWoodBlock() {
                           .faceDark = {92, 54, 30},
                           .faceLight = {128, 80, 45},
                           .sheen = 0.0f};
-  return DrawBlock(wood, 77);
+  return DrawBlock(Sprite::Block, wood, 77);
 }
 
 Canvas DrawGoldBlock() {
@@ -720,7 +706,7 @@ Canvas DrawGoldBlock() {
                           .faceDark = {146, 88, 12},
                           .faceLight = {184, 122, 24},
                           .sheen = 0.4f};
-  return DrawBlock(gold, 91);
+  return DrawBlock(Sprite::GoldBlock, gold, 91);
 }
 
 // ---------------------------------------------------------------- sprites
@@ -749,7 +735,7 @@ Vec2 FacetTilt(const ValueNoise& noise, Vec2 p) {
 }
 
 Canvas DrawStone() {
-  Canvas canvas(50, 30, 4);
+  Canvas canvas = SpriteCanvas(Sprite::Stone, 4);
   const ValueNoise lumps(501), grit(502);
   const Vec2 centre{25, 15.5f};
   canvas.Paint([&](Spot s) {
@@ -784,7 +770,7 @@ Ink Spark(Vec2 p, Vec2 centre, float size, int rays, float turn) {
 }
 
 Canvas DrawBomb() {
-  Canvas canvas(50, 50, 4);
+  Canvas canvas = SpriteCanvas(Sprite::Bakudan, 4);
   const Vec2 centre{23.5f, 30.5f};
   constexpr float kRadius = 17.5f;
   canvas.Paint([&](Spot s) {
@@ -886,7 +872,7 @@ void PaintCarriage(Target& canvas) {
 }
 
 Canvas DrawCannon() {
-  Canvas canvas(50, 110, 4);
+  Canvas canvas = SpriteCanvas(Sprite::Hodai, 4);
   PaintBarrel(canvas);
   PaintCarriage(canvas);
   return canvas;
@@ -900,7 +886,7 @@ Ink BulletInk(Spot s) {
 }
 
 Canvas DrawBullet() {
-  Canvas canvas(10, 10, 4);
+  Canvas canvas = SpriteCanvas(Sprite::Tama, 4);
   canvas.Paint(BulletInk);
   return canvas;
 }
@@ -939,7 +925,7 @@ void PaintShard(Canvas& canvas, const std::vector<Vec2>& shape, float tone) {
 }
 
 Canvas DrawCannonDebris() {
-  Canvas canvas(50, 42, 4);
+  Canvas canvas = SpriteCanvas(Sprite::Bakuhatu, 4);
   const ValueNoise noise(711);
   canvas.Paint([&](Spot s) {
     const float heat = FlameHeat(noise, {s.x, s.y}, {25, 23}, 16.0f, 2.2f);
@@ -960,7 +946,7 @@ Canvas DrawCannonDebris() {
 }
 
 Canvas DrawBlast() {
-  Canvas canvas(50, 45, 4);
+  Canvas canvas = SpriteCanvas(Sprite::Bakuhatu2, 4);
   const ValueNoise noise(733), smoke(734);
   canvas.Paint([&](Spot s) {
     const float heat = FlameHeat(noise, {s.x, s.y}, {25, 25.0f}, 16.8f, 3.4f);
@@ -980,9 +966,9 @@ Canvas DrawBlast() {
 
 // ---------------------------------------------------------------- captions
 
-std::optional<Canvas> DrawLettering(int width, int height, const std::string& font, const std::vector<GlyphAt>& glyphs,
+std::optional<Canvas> DrawLettering(Sprite sprite, const std::string& font, const std::vector<GlyphAt>& glyphs,
                                     const BrushStyle& style) {
-  Canvas canvas(width, height, 2);
+  Canvas canvas = SpriteCanvas(sprite, 2);
   const std::optional<Grid> mask = SetGlyphs(canvas, font, glyphs, style.seed);
   if (!mask) return std::nullopt;
   PaintBrushLettering(canvas, *mask, style);
@@ -1012,15 +998,15 @@ Placement FittedBox(Vec2 centre, float width, float height) {
   return place;
 }
 
-std::optional<Canvas> DrawTitle(const FontFiles& fonts, const char* kanji, int width, uint32_t seed) {
+std::optional<Canvas> DrawTitle(const FontFiles& fonts, const char* kanji, Sprite sprite, uint32_t seed) {
   const BrushStyle style = TitleStyle(seed);
+  const float width = media::Info(sprite).width, height = media::Info(sprite).height;
   const float left = style.outline + 1.2f, right = style.outline + style.shadowOffset.x + 1.2f;
   const float top = style.outline + 1.2f, bottom = style.outline + style.shadowOffset.y + 1.2f;
-  const Vec2 centre{(left + float(width) - right) / 2, (top + 118.0f - bottom) / 2};
+  const Vec2 centre{(left + width - right) / 2, (top + height - bottom) / 2};
   const float grow = 2 * style.thicken;
-  return DrawLettering(width, 118, fonts.mincho,
-                       {{kanji, FittedBox(centre, float(width) - left - right - grow, 118.0f - top - bottom - grow)}},
-                       style);
+  return DrawLettering(sprite, fonts.mincho,
+                       {{kanji, FittedBox(centre, width - left - right - grow, height - top - bottom - grow)}}, style);
 }
 
 std::optional<Canvas> DrawGameOver(const FontFiles& fonts) {
@@ -1038,7 +1024,7 @@ std::optional<Canvas> DrawGameOver(const FontFiles& fonts) {
   std::vector<GlyphAt> glyphs;
   const char* kanji[] = {"目", "的", "未", "達"};
   for (int i = 0; i < 4; ++i) glyphs.push_back({kanji[i], FittedBox({38.0f + 74.0f * float(i), 39.0f}, 64, 66)});
-  return DrawLettering(300, 79, fonts.mincho, glyphs, style);
+  return DrawLettering(Sprite::GameOver, fonts.mincho, glyphs, style);
 }
 
 // Outer glyphs lower, inner ones higher, each turned to follow the arc.
@@ -1065,7 +1051,7 @@ std::optional<Canvas> DrawGameClear(const FontFiles& fonts) {
     place.angle = angle;
     glyphs.push_back({kanji[i], place});
   }
-  return DrawLettering(370, 152, fonts.mincho, glyphs, style);
+  return DrawLettering(Sprite::GameClear, fonts.mincho, glyphs, style);
 }
 
 // Four glyphs stepping down from the top left, with twinkles in the free corners.
@@ -1085,7 +1071,7 @@ std::optional<Canvas> DrawNewRecord(const FontFiles& fonts) {
   const char* kanji[] = {"祝", "新", "記", "録"};
   for (int i = 0; i < 4; ++i)
     glyphs.push_back({kanji[i], FittedBox({49.0f + 93.5f * float(i), 50.0f + 30.3f * float(i)}, 82, 88)});
-  std::optional<Canvas> canvas = DrawLettering(380, 193, fonts.mincho, glyphs, style);
+  std::optional<Canvas> canvas = DrawLettering(Sprite::NewRecord, fonts.mincho, glyphs, style);
   if (!canvas) return std::nullopt;
   Xorshift rng(4402);
   const Vec2 spots[] = {{290, 20}, {350, 44}, {238, 12}, {330, 10}, {24, 156}, {70, 180}, {116, 164}, {40, 120}};
@@ -1118,10 +1104,11 @@ void PaintTarget(Canvas& canvas, Vec2 centre) {
 }
 
 std::optional<Canvas> DrawLogo(const FontFiles& fonts) {
-  Canvas canvas(200, 43, 2);
+  Canvas canvas = SpriteCanvas(Sprite::Rogo, 2);
+  const float width = float(canvas.Width()), height = float(canvas.Height());
   canvas.Paint([&](Spot s) {
-    const float edge = std::min({s.x, 200 - s.x, s.y, 43 - s.y});
-    Rgb c = Mix({36, 70, 150}, {18, 34, 90}, s.y / 43);
+    const float edge = std::min({s.x, width - s.x, s.y, height - s.y});
+    Rgb c = Mix({36, 70, 150}, {18, 34, 90}, s.y / height);
     if (edge < 1.5f)
       c = {120, 70, 20};
     else if (edge < 3.0f)
@@ -1294,52 +1281,53 @@ bool SaveRgbaPng(const std::vector<Premultiplied>& pixels, int size, const std::
 
 // ---------------------------------------------------------------- the list
 
+// Every sprite's picture: its file, size and key are the game's (media::kSprites).
 struct PictureJob {
-  const char* file;
-  bool keyed;
+  Sprite sprite;
   std::function<std::optional<Canvas>(const FontFiles&)> draw;
 };
 
 std::vector<PictureJob> AllPictures() {
   auto plain = [](Canvas (*draw)()) { return [draw](const FontFiles&) { return std::optional<Canvas>(draw()); }; };
-  auto title = [](const char* kanji, int width, uint32_t seed) {
-    return [=](const FontFiles& fonts) { return DrawTitle(fonts, kanji, width, seed); };
+  auto title = [](const char* kanji, Sprite sprite, uint32_t seed) {
+    return [=](const FontFiles& fonts) { return DrawTitle(fonts, kanji, sprite, seed); };
   };
   return {
-      {"haikei.png", false, plain(DrawHaikei)},
-      {"block.png", true, plain(DrawWoodBlock)},
-      {"goldblock.png", true, plain(DrawGoldBlock)},
-      {"stone.png", true, plain(DrawStone)},
-      {"bakudan.png", true, plain(DrawBomb)},
-      {"hodai.png", true, plain(DrawCannon)},
-      {"tama.png", true, plain(DrawBullet)},
-      {"bakuhatu.png", true, plain(DrawCannonDebris)},
-      {"bakuhatu2.png", true, plain(DrawBlast)},
-      {"gameover.png", true, DrawGameOver},
-      {"gameclear.png", true, DrawGameClear},
-      {"title0.png", true, title("四", 105, 5101)},
-      {"title1.png", true, title("字", 84, 5102)},
-      {"title2.png", true, title("熟", 75, 5103)},
-      {"title3.png", true, title("語", 102, 5104)},
-      {"title4.png", true, title("砲", 111, 5105)},
-      {"rogo.png", false, DrawLogo},
-      {"newrecord.png", true, DrawNewRecord},
+      {Sprite::Haikei, plain(DrawHaikei)},
+      {Sprite::Block, plain(DrawWoodBlock)},
+      {Sprite::GoldBlock, plain(DrawGoldBlock)},
+      {Sprite::Stone, plain(DrawStone)},
+      {Sprite::Bakudan, plain(DrawBomb)},
+      {Sprite::Hodai, plain(DrawCannon)},
+      {Sprite::Tama, plain(DrawBullet)},
+      {Sprite::Bakuhatu, plain(DrawCannonDebris)},
+      {Sprite::Bakuhatu2, plain(DrawBlast)},
+      {Sprite::GameOver, DrawGameOver},
+      {Sprite::GameClear, DrawGameClear},
+      {Sprite::Title0, title("四", Sprite::Title0, 5101)},
+      {Sprite::Title1, title("字", Sprite::Title1, 5102)},
+      {Sprite::Title2, title("熟", Sprite::Title2, 5103)},
+      {Sprite::Title3, title("語", Sprite::Title3, 5104)},
+      {Sprite::Title4, title("砲", Sprite::Title4, 5105)},
+      {Sprite::Rogo, DrawLogo},
+      {Sprite::NewRecord, DrawNewRecord},
   };
 }
 
 bool WriteOne(const PictureJob& job, const FontFiles& fonts, const std::string& dir) {
+  const media::SpriteInfo& info = media::Info(job.sprite);
   const std::optional<Canvas> canvas = job.draw(fonts);
   if (!canvas) {
-    std::fprintf(stderr, "yojishot-assets: cannot draw %s: %s\n", job.file, TTF_GetError());
+    std::fprintf(stderr, "yojishot-assets: cannot draw %s: %s\n", info.file, TTF_GetError());
     return false;
   }
-  const Picture pic = Flatten(*canvas, job.keyed);
+  const Picture pic = Flatten(*canvas, info.keyed);
   std::string why;
-  if (!KeyRuleHolds(pic, job.keyed, why)) {
-    std::fprintf(stderr, "yojishot-assets: %s is wrong: %s\n", job.file, why.c_str());
+  if (!KeyRuleHolds(pic, info.keyed, why)) {
+    std::fprintf(stderr, "yojishot-assets: %s is wrong: %s\n", info.file, why.c_str());
     return false;
   }
-  const std::string path = dir + "/" + job.file;
+  const std::string path = dir + "/" + info.file;
   if (!SavePng(pic, path)) {
     std::fprintf(stderr, "yojishot-assets: cannot write %s: %s\n", path.c_str(), SDL_GetError());
     return false;
@@ -1348,13 +1336,13 @@ bool WriteOne(const PictureJob& job, const FontFiles& fonts, const std::string& 
 }
 
 std::optional<FontFiles> FindFonts() {
-  const std::optional<std::string> mincho = FindFontFile("IPAMincho"), gothic = FindFontFile("IPAGothic");
-  if (!mincho || !gothic) {
+  const std::string mincho = media::FindFontFile("IPAMincho"), gothic = media::FindFontFile("IPAGothic");
+  if (mincho.empty() || gothic.empty()) {
     std::fprintf(stderr, "yojishot-assets: font %s not found (install fonts-ipafont-mincho and fonts-ipafont-gothic)\n",
-                 mincho ? "IPAGothic" : "IPAMincho");
+                 mincho.empty() ? "IPAMincho" : "IPAGothic");
     return std::nullopt;
   }
-  return FontFiles{*mincho, *gothic};
+  return FontFiles{mincho, gothic};
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assets.h"
+#include "media/data_files.h"
 #include "wav_midi_writers.h"
 
 namespace assets {
@@ -539,24 +541,18 @@ Bytes EncodeWav(const Samples& samples) {
   return out;
 }
 
-struct SoundEffect {
-  const char* file_name;
-  Samples (*make)();
+// In the game's effect-index order, the order of media::kEffectFiles.
+constexpr Samples (*kEffects[])() = {
+    ShortExplosion, CorrectChime,     WrongBuzzer, BonusSparkle, GameOverPhrase,
+    VictoryFanfare, FallingBombWhine, GentleWave,  BigExplosion, LaserZap,
 };
-
-// In the game's effect-index order.
-constexpr SoundEffect kEffects[] = {
-    {"explod01.wav", ShortExplosion}, {"doorchm2.wav", CorrectChime},     {"buzz03.wav", WrongBuzzer},
-    {"bonus4.wav", BonusSparkle},     {"ending1.wav", GameOverPhrase},    {"fanfare5.wav", VictoryFanfare},
-    {"motelec7.wav", FallingBombWhine}, {"wave05.wav", GentleWave},       {"explod14.wav", BigExplosion},
-    {"biglas1.wav", LaserZap},
-};
+static_assert(std::size(kEffects) == media::kEffectFiles.size());
 
 }  // namespace
 
 bool WriteSounds(const std::string& dir) {
-  for (const SoundEffect& effect : kEffects)
-    if (!SaveBytes(dir + "/" + effect.file_name, EncodeWav(effect.make()))) return false;
+  for (size_t i = 0; i < std::size(kEffects); ++i)
+    if (!SaveBytes(dir + "/" + media::kEffectFiles[i], EncodeWav(kEffects[i]()))) return false;
   return true;
 }
 

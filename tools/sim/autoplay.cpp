@@ -9,6 +9,7 @@
 #include "game/round.h"
 #include "game/text.h"
 #include "input/held.h"
+#include "save/grid_columns.h"
 
 namespace sim {
 
@@ -20,7 +21,7 @@ using game::kSet;
 using media::InputEvent;
 using media::InputKind;
 
-constexpr int kBulletStartY = 369;
+constexpr int kBulletStartY = game::kCannonY;  // a bullet leaves from the cannon
 constexpr int kBulletStep = 20;
 
 InputEvent Key(int code) { return {InputKind::KeyDown, code, 0.0}; }
@@ -138,7 +139,7 @@ std::string RowSoFar(const Game& g) {
 }
 
 std::vector<InputEvent> OnTitle(const Game& g) {
-  if (g.SaveGrid[0][0] > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
+  if (save::SavedScore(g.SaveGrid) > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
   if (g.ModeChosen == 0) return {Key(media::kKeyY)};
   return {{InputKind::DblClick, 0, 0.0}};
 }

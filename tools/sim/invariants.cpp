@@ -66,7 +66,8 @@ void CheckLetters(const Game& g, Report& r) {
 }
 
 void CheckRanges(const Game& g, Report& r) {
-  r.Expect(g.Lives >= 0 && g.Lives <= 20, "Lives " + std::to_string(g.Lives) + " is outside 0..20");
+  r.Expect(g.Lives >= 0 && g.Lives <= game::kMaxLives,
+           "Lives " + std::to_string(g.Lives) + " is outside 0.." + std::to_string(game::kMaxLives));
   r.Expect(g.WordCount >= 0 && g.WordCount <= game::kAnswerRows, "WordCount is outside 0..204");
   r.Expect(g.SlotX >= 420 && g.SlotX <= 570 && g.SlotX % 50 == 20, "SlotX is not a slot");
   r.Expect(g.RowY >= 140 && g.RowY <= 440 && (440 - g.RowY) % 30 == 0, "RowY is not a row");

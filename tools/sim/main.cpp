@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     const sim::RandomPlayResult r = sim::RandomPlay(seed, randomFrames, options.appDir);
     std::cout << "{\"frames\": " << r.frames << ", \"runs\": " << r.runs << ", \"games\": " << r.gamesStarted
               << ", \"game_overs\": " << r.gamesOver << ", \"clears\": " << r.gamesCleared
+              << ", \"saves\": " << r.gamesSaved
               << ", \"problems\": " << r.problems.size() << "}\n";
     for (const std::string& problem : r.problems) std::cerr << "yojishot-sim: " << problem << '\n';
     status = r.problems.empty() ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "random_play.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -75,6 +76,39 @@ std::vector<InputEvent> RandomInput(Dice& dice) {
   return events;
 }
 
+// The cannon moved under the first stone or bomb that falls, if any.
+std::vector<InputEvent> IntoTheHazards(const game::Game& g) {
+  for (const auto* hazards : {&g.Stones, &g.Bombs})
+    for (const game::Actor& hazard : *hazards)
+      if (hazard.Active == game::kSet) return {{InputKind::MouseMove, 0, double(hazard.X)}};
+  return {};
+}
+
+// Whatever random input left held (a key, the D-pad, the stick) would drive
+// the cannon on by itself: a burst of play lets it go first.
+std::vector<InputEvent> LetGo() {
+  return {{InputKind::KeyUp, media::kKeyLeft, 0.0},   {InputKind::KeyUp, media::kKeyRight, 0.0},
+          {InputKind::PadUp, media::kPadLeft, 0.0},   {InputKind::PadUp, media::kPadRight, 0.0},
+          {InputKind::PadAxis, media::kPadLeftX, 0.0}};
+}
+
+// What the player does for a while: play as the built-in player does, press
+// and move at random, or stand under whatever falls, so that games are also
+// lost.
+enum class Burst : uint8_t { Autoplay, Random, Reckless };
+
+std::vector<InputEvent> BurstInput(Burst burst, const game::Game& g, Dice& dice) {
+  // Playing on, one way or the other, begins with ending a pause.
+  const bool paused = g.Paused == game::kSet && g.SavePrompt == game::kClear && g.TitleShown == game::kClear;
+  if (burst != Burst::Random && paused) return {{InputKind::KeyDown, media::kKeySpace, 0.0}};
+  switch (burst) {
+    case Burst::Autoplay: return AutoplayStep(g);
+    case Burst::Random: return RandomInput(dice);
+    case Burst::Reckless: return IntoTheHazards(g);
+  }
+  return {};
+}
+
 struct Run {
   explicit Run(const std::string& appDir, uint64_t seed) : platform(appDir, "") { platform.rng.state = seed; }
   game::Game game;
@@ -82,14 +116,20 @@ struct Run {
   frame::Loop loop;
 };
 
+// Only a save on the way out writes the letters file, and a save that
+// fails here (a full disk) fails at the first file, before it.
+bool EndedBySaving(const media::HeadlessPlatform& p) {
+  return p.Ended() && std::find(p.files.begin(), p.files.end(), "data/kiroku.txt") != p.files.end();
+}
+
 }  // namespace
 
 RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDir) {
   RandomPlayResult result;
   Dice dice{{seed * 7919 + 17}};
   std::unique_ptr<Run> run;
-  int burst = 0;
-  bool autoplaying = false;
+  int burstLeft = 0;
+  Burst burst = Burst::Random;
   bool wasStarting = true, wasOver = false, wasCleared = false;
   while (result.frames < frames) {
     if (!run || run->platform.Ended()) {
@@ -100,14 +140,17 @@ RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDi
     }
     game::Game& g = run->game;
     media::HeadlessPlatform& p = run->platform;
-    if (burst-- <= 0) {
-      autoplaying = dice.Chance(0.5);
-      burst = autoplaying ? dice.Below(3000) : dice.Below(400);
+    if (burstLeft-- <= 0) {
+      const double kind = dice.rng.Next();
+      burst = kind < 0.4 ? Burst::Autoplay : kind < 0.8 ? Burst::Random : Burst::Reckless;
+      burstLeft = dice.Below(burst == Burst::Autoplay ? 3000 : burst == Burst::Reckless ? 1500 : 400);
       p.failWrites = dice.Chance(0.1);
+      if (burst != Burst::Random) input::DispatchAll(g, p, LetGo());
     }
-    input::DispatchAll(g, p, autoplaying ? AutoplayStep(g) : RandomInput(dice));
+    input::DispatchAll(g, p, BurstInput(burst, g, dice));
     if (dice.Chance(0.01)) p.clock += static_cast<uint32_t>(dice.Below(200));  // a slow frame
     if (!p.Ended()) frame::LoopPass(g, p, run->loop);
+    if (EndedBySaving(p)) ++result.gamesSaved;
     ++result.frames;
     // A game starts when play leaves the title or an end screen.
     const bool starting = g.TitleShown || g.GameOverShown || g.ClearShown;

@@ -1,9 +1,9 @@
 // Long random play: the game driven by random input of every kind (moves,
 // clicks of all buttons, every key held and let go, game pads plugged in and
 // out with their buttons and stick, double clicks, pauses, slow frames),
-// mixed with bursts of the built-in player to reach deep into a game, over
-// as many program runs as it takes. The invariants are checked after every
-// frame.
+// mixed with bursts of the built-in player to reach deep into a game and
+// bursts of standing under the stones and bombs to lose it, over as many
+// program runs as it takes. The invariants are checked after every frame.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ struct RandomPlayResult {
   int gamesStarted = 0;
   int gamesOver = 0;
   int gamesCleared = 0;
+  int gamesSaved = 0;  // runs that ended by saving the game on the way out
   std::vector<std::string> problems;  // the first broken invariants, with where
 };
 

@@ -9,6 +9,7 @@
 #include "frame/run_game.h"
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
+#include "save/grid_columns.h"
 
 namespace sim {
 
@@ -54,10 +55,10 @@ std::string ExerciseSaveFiles(const uint8_t* data, size_t size, const std::strin
   run->platform.files.clear();
   run->Key(media::kKeyEsc);
   run->Key(media::kKeyY);
-  const bool saved = run->platform.files.size() == 2 && run->game.SaveGrid[0][0] > 0;
+  const bool saved = run->platform.files.size() == 2 && save::SavedScore(run->game.SaveGrid) > 0;
   if (!saved) return {};
   auto next = std::make_unique<Run>(appDir);
-  if (next->game.SaveGrid[0][0] <= 0) return "the game does not offer the saved game it wrote itself";
+  if (save::SavedScore(next->game.SaveGrid) <= 0) return "the game does not offer the saved game it wrote itself";
   next->Key(media::kKeyY);
   if (next->game.TitleShown != 0) return "the game does not resume the saved game it wrote itself";
   return {};

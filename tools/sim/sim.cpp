@@ -12,10 +12,11 @@
 
 #include "autoplay.h"
 #include "frame/run_game.h"
+#include "media/program_end.h"
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
 #include "media/software_screen.h"
-#include "vars.h"
+#include "frame/vars.h"
 
 namespace sim {
 
@@ -217,7 +218,7 @@ void Session::Start() {
   try {
     frame::StartUp(game_, platform_, loop_);
   } catch (const std::exception& e) {
-    frame::ErrorPath(platform_, e.what());
+    media::ErrorPath(platform_, e.what());
   }
 }
 
@@ -227,7 +228,7 @@ void Session::Frame() {
   try {
     frame::LoopPass(game_, platform_, loop_);
   } catch (const std::exception& e) {
-    frame::ErrorPath(platform_, e.what());
+    media::ErrorPath(platform_, e.what());
   }
 }
 
@@ -358,14 +359,14 @@ void Session::Set(Line& line) {
   const std::string name = Word(line.args, "variable name");
   std::string value;
   std::getline(line.args >> std::ws, value);
-  const std::string error = SetVar(game_, loop_, name, value);
+  const std::string error = frame::SetVar(game_, loop_, name, value);
   if (!error.empty()) throw BadLine{"set " + name + ": " + error};
 }
 
 void Session::Dump(Line& line) {
   std::vector<std::string> names;
   for (std::string name; line.args >> name;) names.push_back(name);
-  const ordered_json vars = DumpVars(game_, loop_, names);
+  const ordered_json vars = frame::DumpVars(game_, loop_, names);
   for (const std::string& name : names)
     if (!vars.contains(name)) throw BadLine{"dump: no variable \"" + name + "\""};
   line.out << vars.dump() << '\n';
@@ -419,27 +420,33 @@ void Session::Song(Line& line) {
   platform_.songLength = static_cast<uint32_t>(Number(number, "song length"));
 }
 
-// writes ok | fail | fail-after N | crash-after N | slow MS: files are
-// written; or every write fails as on a full disk; or in each save the files
-// after the first N fail; or the program stops dead, as if killed, after N
-// more steps on the disk; or every step on the disk takes MS ms longer.
+// writes ok | fail | fail-after N | fail-rename N | crash-after N | slow MS:
+// files are written; or every write fails as on a full disk; or in each
+// save the files after the first N fail so; or in each save the renames
+// after the first N fail as on a damaged disk (fail-rename 1: the first
+// file is in place, the second is not); or the program stops dead, as if
+// killed, after N more steps on the disk; or every step on the disk takes
+// MS ms longer.
 void Session::Writes(Line& line) {
-  const std::string what = Word(line.args, "\"ok\", \"fail\", \"fail-after\", \"crash-after\" or \"slow\"");
+  const char* kForms = "writes takes \"ok\", \"fail\", \"fail-after N\", \"fail-rename N\", \"crash-after N\" or \"slow MS\"";
+  const std::string what = Word(line.args, kForms);
   long n = 0;
-  if (what == "fail-after" || what == "crash-after" || what == "slow") {
+  if (what == "fail-after" || what == "fail-rename" || what == "crash-after" || what == "slow") {
     n = Number(line.args, what == "slow" ? "milliseconds" : "step count");
     if (n < 0) throw BadLine{"bad count \"" + std::to_string(n) + "\""};
   } else if (what != "ok" && what != "fail") {
-    throw BadLine{"writes takes \"ok\", \"fail\", \"fail-after N\", \"crash-after N\" or \"slow MS\""};
+    throw BadLine{kForms};
   }
   NoMore(line.args);
   if (what == "ok") {
     platform_.failWrites = false;
     platform_.failWritesAfter = -1;
+    platform_.failRenamesAfter = -1;
     disk_ = {};
   }
   if (what == "fail") platform_.failWrites = true;
   if (what == "fail-after") platform_.failWritesAfter = static_cast<int>(n);
+  if (what == "fail-rename") platform_.failRenamesAfter = static_cast<int>(n);
   if (what == "crash-after") disk_.stepsToCrash = n;
   if (what == "slow") disk_.slowMs = n;
 }

@@ -17,8 +17,8 @@ struct Options {
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Options& options);
 
 // Plays a whole game with the built-in player as fast as it can, rendering
-// every frame with the software renderer, and prints one JSON line of
-// frames, frames per second, median and worst frame time.
+// every frame in memory as the real game composes it, and prints one JSON
+// line of frames, frames per second, median and worst frame time.
 int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, uint64_t seed);
 
 // The middle value (the upper of the two middle ones); 0 for none.

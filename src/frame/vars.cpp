@@ -1,10 +1,10 @@
-#include "vars.h"
+#include "frame/vars.h"
 
 #include <charconv>
 #include <limits>
 #include <type_traits>
 
-namespace sim {
+namespace frame {
 
 namespace {
 
@@ -72,6 +72,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("History", g.History);
   f("ReviewShown", g.ReviewShown);
   f("ReviewScroll", g.ReviewScroll);
+  f("ReviewPageOrigin", g.ReviewPageOrigin);
   f("ReviewMissedOnly", g.ReviewMissedOnly);
   f("Held", g.Held);
   f("LastDevice", g.LastDevice);
@@ -238,4 +239,4 @@ std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, co
   return error;
 }
 
-}  // namespace sim
+}  // namespace frame

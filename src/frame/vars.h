@@ -1,5 +1,6 @@
-// The game's variables by their own names, for the sim's `dump` and `set`:
-// "Score", "Letters(3).X", "Answers(0)", "Drawn(5)", "SaveGrid(1,0)".
+// The game's variables by their own names, for the sim's `dump` and `set`
+// and the real game's state probe: "Score", "Letters(3).X", "Answers(0)",
+// "Drawn(5)", "SaveGrid(1,0)".
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -9,7 +10,7 @@
 #include "frame/run_game.h"
 #include "game/state.h"
 
-namespace sim {
+namespace frame {
 
 // Every variable, or those named, as one JSON object keyed by name.
 nlohmann::ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::vector<std::string>& names);
@@ -18,4 +19,4 @@ nlohmann::ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, co
 // variable; returns an error message, empty on success.
 std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, const std::string& value);
 
-}  // namespace sim
+}  // namespace frame
