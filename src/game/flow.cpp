@@ -1,5 +1,7 @@
 #include "game/flow.h"
 
+#include <algorithm>
+
 #include "game/effects.h"
 #include "game/history.h"
 #include "game/paths.h"
@@ -34,12 +36,12 @@ void StartGame(Game& g, media::Platform& p) {
   g.Score = 0;
   g.SlotX = kFirstSlotX;
   g.RowY = 440;
-  g.Drawn.fill(kClear);
+  std::fill(g.Drawn.begin(), g.Drawn.end(), kClear);
   g.DrawCount = 0;
   g.CycleCount = 0;
   for (std::string& row : g.Answers) row.clear();
-  g.AnswerIdiom.fill(-1);
-  g.GoldPos.fill(0);
+  std::fill(g.AnswerIdiom.begin(), g.AnswerIdiom.end(), -1);
+  std::fill(g.GoldPos.begin(), g.GoldPos.end(), 0);
   g.WordCount = 0;
   g.GoldBonus = kClear;
   StartHistory(g);

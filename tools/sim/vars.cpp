@@ -95,10 +95,22 @@ ordered_json ToJson(const game::DrawHistory& h) {
   return {{"state", kStates[static_cast<int>(h.state)]}, {"draws", draws}};
 }
 template <typename T, size_t N>
-ordered_json ToJson(const std::array<T, N>& items) {
+ordered_json ToJson(const std::array<T, N>& items);
+template <typename T>
+ordered_json ToJson(const std::vector<T>& items);
+template <typename Items>
+ordered_json ItemsJson(const Items& items) {
   ordered_json out = ordered_json::array();
-  for (const T& item : items) out.push_back(ToJson(item));
+  for (const auto& item : items) out.push_back(ToJson(item));
   return out;
+}
+template <typename T, size_t N>
+ordered_json ToJson(const std::array<T, N>& items) {
+  return ItemsJson(items);
+}
+template <typename T>
+ordered_json ToJson(const std::vector<T>& items) {
+  return ItemsJson(items);
 }
 
 // A name as written in a script: base, up to two indices, and a field.
@@ -196,12 +208,25 @@ std::string SetIn(game::Actor& a, Path& path, Setter& s) {
 }
 std::string SetIn(game::DrawHistory&, Path&, Setter&) { return "the history is kept by the game alone"; }
 template <typename T, size_t N>
-std::string SetIn(std::array<T, N>& items, Path& path, Setter& s) {
+std::string SetIn(std::array<T, N>& items, Path& path, Setter& s);
+template <typename T>
+std::string SetIn(std::vector<T>& items, Path& path, Setter& s);
+template <typename Items>
+std::string SetItem(Items& items, Path& path, Setter& s) {
   if (path.indices.empty()) return "needs an index";
   const long i = path.indices.front();
-  if (i < 0 || i >= static_cast<long>(N)) return "index " + std::to_string(i) + " is out of 0.." + std::to_string(N - 1);
+  const long n = static_cast<long>(items.size());
+  if (i < 0 || i >= n) return "index " + std::to_string(i) + " is out of 0.." + std::to_string(n - 1);
   path.indices.erase(path.indices.begin());
   return SetIn(items[i], path, s);
+}
+template <typename T, size_t N>
+std::string SetIn(std::array<T, N>& items, Path& path, Setter& s) {
+  return SetItem(items, path, s);
+}
+template <typename T>
+std::string SetIn(std::vector<T>& items, Path& path, Setter& s) {
+  return SetItem(items, path, s);
 }
 
 }  // namespace
