@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "media/font_metrics.h"
 #include "media/platform.h"
 
 namespace media {
@@ -38,6 +39,15 @@ std::string FindGameFont() {
     throw PlatformError(std::string("missing font: the text face ") + kGameFontFamily +
                         " is not installed (Debian package fonts-ipafont-gothic)");
   return file;
+}
+
+std::optional<lists::TextMetrics> GameFontMetrics(std::string& error) {
+  try {
+    return FontMetrics(FindGameFont(), error);
+  } catch (const PlatformError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
 }
 
 }  // namespace media

@@ -6,11 +6,13 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "media/files.h"
+#include "media/font_lookup.h"
 #include "media/platform.h"
 #include "media/rng.h"
 
@@ -79,6 +81,18 @@ class HeadlessPlatform final : public Platform {
   bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
+  FileStatus ListFolder(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                        std::string& error) override {
+    return ListFolderOnDisk(folder, limit, names, error);
+  }
+  bool FontReady(std::string& error) override {
+    if (!listFont_) listFont_ = GameFontMetrics(error);
+    return listFont_.has_value();
+  }
+  bool FontHas(char32_t c) override { return listFont_ && listFont_->drawable(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override {
+    return listFont_ ? listFont_->width(text, points, bold) : 0;
+  }
 
   // What the last flipped frame drew, in drawing order.
   const std::vector<DrawOp>& LastFrame() const { return lastFrame_; }
@@ -115,6 +129,7 @@ class HeadlessPlatform final : public Platform {
  private:
   void EnsureCanvas();
 
+  std::optional<lists::TextMetrics> listFont_;  // opened when a list is first checked
   std::string appDir_;
   std::string assetDir_;
   std::string saveFolder_;

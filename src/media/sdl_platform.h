@@ -10,8 +10,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "media/files.h"
+#include "media/font_lookup.h"
 #include "media/game_folders.h"
 #include "media/platform.h"
 #include "media/rng.h"
@@ -58,6 +61,18 @@ class SdlPlatform final : public Platform {
   bool WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
+  FileStatus ListFolder(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                        std::string& error) override {
+    return ListFolderOnDisk(folder, limit, names, error);
+  }
+  bool FontReady(std::string& error) override {
+    if (!listFont_) listFont_ = GameFontMetrics(error);
+    return listFont_.has_value();
+  }
+  bool FontHas(char32_t c) override { return listFont_ && listFont_->drawable(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override {
+    return listFont_ ? listFont_->width(text, points, bold) : 0;
+  }
 
   // The music back end, for measurements.
   const SdlMusic& Music() const { return music_; }
@@ -96,6 +111,7 @@ class SdlPlatform final : public Platform {
 
   Rng rng_;
   GameFolders folders_;
+  std::optional<lists::TextMetrics> listFont_;  // opened when a list is first checked
   DisplayOptions display_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
