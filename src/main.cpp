@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   }
   auto platform = std::make_unique<media::SdlPlatform>(*folders, media::DisplayOptions{command.windowed, command.scale});
   auto game = std::make_unique<game::Game>();
+  game->Offer.requested = command.lists;
   OfferStateToTests(*platform, *game);
   return frame::RunGame(*game, *platform);
 }

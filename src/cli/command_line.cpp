@@ -35,6 +35,16 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, equals);
     const bool attached = equals != std::string_view::npos;
+    if (name == "--list") {
+      std::string_view file;
+      if (attached)
+        file = arg.substr(equals + 1);
+      else if (i + 1 < args.size())
+        file = args[++i];
+      if (file.empty()) return Failed("option '--list' needs a file");
+      result.lists.emplace_back(file);
+      continue;
+    }
     if (name == "--scale") {
       std::string_view value;
       if (attached)
@@ -75,13 +85,16 @@ std::string Usage() {
          "      --scale N     play in a window N times 640x480 (1 to " +
          std::to_string(kLargestScale) +
          ")\n"
+         "      --list FILE   offer the word list FILE (.tsv or .csv) on the title\n"
+         "                    and choose it; may be given more than once\n"
          "  -h, --help        show this help and exit\n"
          "      --version     show the version and exit\n"
          "\n"
          "While playing, F11 or Alt+Enter switches between a window and the full screen.\n"
          "An installed copy keeps its saved game and best score in\n"
          "$XDG_DATA_HOME/yojishot/ (by default ~/.local/share/yojishot/); a copy that\n"
-         "runs from its own folder keeps them in data/ beside the program.\n";
+         "runs from its own folder keeps them in data/ beside the program.\n"
+         "Word lists in lists/ there are offered on the title too: L chooses.\n";
 }
 
 }  // namespace cli

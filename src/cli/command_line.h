@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -13,6 +14,7 @@ struct CommandLine {
   Action action = Action::Play;
   bool windowed = false;  // --window (or --scale); --fullscreen is the default
   int scale = 0;          // --scale N; 0: the largest window that fits
+  std::vector<std::string> lists;  // --list FILE, each a choice on the title
   std::string error;      // with Fail: one line naming the bad argument
 };
 

@@ -8,6 +8,7 @@
 #include "game/idioms.h"
 #include "game/paths.h"
 #include "input/dispatch.h"
+#include "lists/choices.h"
 #include "media/draw.h"
 #include "media/music.h"
 #include "save/save_grid.h"
@@ -61,6 +62,7 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   g.Running = game::kSet;
   loop.FrameStart = p.Now();
   game::LoadIdioms(g);
+  lists::OfferChoices(g, p);
   g.TitleShown = game::kSet;
   PlaceTitleLetters(g);
 }

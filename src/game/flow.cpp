@@ -6,16 +6,15 @@
 #include "game/history.h"
 #include "game/paths.h"
 #include "game/round.h"
+#include "lists/play.h"
 #include "media/music.h"
-#include "save/save_grid.h"
-#include "save/study.h"
 
 namespace game {
 
 namespace {
 
 void MusicForNewGame(Game& g, media::Platform& p) {
-  if (g.ClearShown == kSet && g.Score > g.HighScore) {
+  if (g.ClearShown == kSet && lists::NewRecord(g)) {
     g.HighScore = g.Score;
     if (g.MusicWasOn == kSet) {
       g.MusicOn = kSet;
@@ -65,10 +64,9 @@ void ClearGame(Game& g, media::Platform& p) {
   g.ClearShown = kSet;
   g.ClearY = -200;
   g.ClearStep = 5;
-  g.SaveGrid[0][0] = 0;  // any saved game is discarded
-  if (g.Score > g.HighScore) {
+  const bool record = lists::NewRecord(g);
+  if (record) {
     p.PlayEffect(kFanfare, kCentre);
-    g.SaveGrid[1][0] = save::NarrowScore(g.Score);
     g.BlinkTick = AsTick(p.Now());
     g.MusicOn = kSet;
     media::PlayMusic(p, true, g.AppPath + kRecordMusic);
@@ -76,8 +74,8 @@ void ClearGame(Game& g, media::Platform& p) {
   } else {
     p.PlayEffect(kClearTune, kCentre);
   }
-  save::WriteSaveGrid(g, p);
-  save::RecordStudy(g, p, save::GameEnd::Finished);
+  lists::KeepClearedGame(g, p, record);
+  lists::RecordStudy(g, p, save::GameEnd::Finished);
 }
 
 }  // namespace game

@@ -36,19 +36,21 @@ int16_t DrawFillUp(Game& g, media::Platform& p, int taken) {
 
 }  // namespace
 
-void LoadIdioms(Game& g) {
-  std::vector<Word> words;
+std::vector<lists::Entry> BuiltInWords() {
+  std::vector<lists::Entry> words;
   for (const IdiomRow& row : kIdiomTable) words.push_back({row.idiom, row.reading, row.meaning});
-  UseWords(g, words, EveryWord(kIdiomCount));
+  return words;
 }
 
-void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool) {
+void LoadIdioms(Game& g) { UseWords(g, BuiltInWords(), EveryWord(kIdiomCount)); }
+
+void UseWords(Game& g, const std::vector<lists::Entry>& words, std::vector<int16_t> pool) {
   const size_t n = words.size();
   g.Idiom.resize(n);
   g.Reading.resize(n);
   g.Meaning.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    g.Idiom[i] = words[i].idiom;
+    g.Idiom[i] = words[i].word;
     g.Reading[i] = words[i].reading;
     g.Meaning[i] = words[i].meaning;
   }

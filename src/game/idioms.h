@@ -8,22 +8,19 @@
 #include <vector>
 
 #include "game/state.h"
+#include "lists/word_list.h"
 #include "media/platform.h"
 
 namespace game {
-
-// One word with its reading and meaning, UTF-8.
-struct Word {
-  std::string idiom;
-  std::string reading;
-  std::string meaning;
-};
 
 // The built-in table, all of it in the pool.
 void LoadIdioms(Game& g);
 // These words in play, a pass drawing those of `pool` (indices into
 // `words`, at least three), with room for every answer row of a game.
-void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool);
+void UseWords(Game& g, const std::vector<lists::Entry>& words, std::vector<int16_t> pool);
+
+// The built-in table as a list's words.
+std::vector<lists::Entry> BuiltInWords();
 
 // Draws in a pass: the pool rounded up to whole rounds.
 inline int PassDraws(const Game& g) {

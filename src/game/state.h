@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/history.h"
+#include "lists/offer.h"
 #include "media/draw_types.h"
 
 namespace game {
@@ -139,6 +140,9 @@ struct Game {
   Flag ReviewShown = kClear;
   int16_t ReviewScroll = 0;  // the first item of the review's list on screen
   Flag ReviewMissedOnly = kClear;
+
+  // What the title offers to play, and which is chosen.
+  lists::Offer Offer;
 };
 
 // Milliseconds since `tick`, safe across a wrap of the clock.

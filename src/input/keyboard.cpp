@@ -1,14 +1,16 @@
 #include "input/keyboard.h"
 
+#include "frame/list_title.h"
 #include "frame/review.h"
 #include "frame/run_game.h"
 #include "game/flow.h"
 #include "game/history.h"
 #include "game/paths.h"
 #include "input/mouse.h"
+#include "lists/choices.h"
+#include "lists/play.h"
 #include "media/draw.h"
 #include "media/music.h"
-#include "save/save_grid.h"
 #include "save/study.h"
 
 namespace input {
@@ -18,8 +20,8 @@ namespace {
 using game::kClear;
 using game::kSet;
 
-bool SavedGame(const game::Game& g) { return g.SaveGrid[0][0] > 0; }
-bool NoSavedGame(const game::Game& g) { return g.SaveGrid[0][0] == 0; }
+bool SavedGame(const game::Game& g) { return lists::SavedGameMark(g) > 0; }
+bool NoSavedGame(const game::Game& g) { return lists::SavedGameMark(g) == 0; }
 bool OnEndScreen(const game::Game& g) { return g.GameOverShown == kSet || g.ClearShown == kSet; }
 
 void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
@@ -31,12 +33,12 @@ void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
 // Saving on the way out; the game's idioms go into the study record once
 // the files are safely written and the program ends.
 void SaveForLater(game::Game& g, media::Platform& p) {
-  save::SaveAndQuit(g, p);
-  if (p.Ended()) save::RecordStudy(g, p, save::GameEnd::SavedForLater);
+  lists::SaveAndQuit(g, p);
+  if (p.Ended()) lists::RecordStudy(g, p, save::GameEnd::SavedForLater);
 }
 
 void Resume(game::Game& g, media::Platform& p) {
-  save::ResumeGame(g, p);
+  lists::ResumeGame(g, p);
   if (g.TitleShown == kClear) game::ResumeHistory(g);
 }
 
@@ -127,10 +129,32 @@ void ReviewKey(game::Game& g, media::Platform& p, int keyCode) {
   }
 }
 
+// The page of a list's messages over the title scrolls as the review does;
+// M or Esc close it.
+void ListMessagesKey(game::Game& g, media::Platform& p, int keyCode) {
+  switch (keyCode) {
+    case media::kKeyM:
+    case media::kKeyEsc: return frame::CloseListMessages(g);
+    case media::kKeyUp: return frame::ScrollListMessages(g, -1);
+    case media::kKeyDown: return frame::ScrollListMessages(g, 1);
+    case media::kKeyPageUp: return frame::PageListMessages(g, -1);
+    case media::kKeyPageDown: return frame::PageListMessages(g, 1);
+    case media::kKeyHome: return frame::ListMessagesToTop(g);
+    case media::kKeyEnd: return frame::ListMessagesToBottom(g);
+    case media::kKeyZ: return SwitchMusic(g, p);
+    default: return;
+  }
+}
+
+void ChooseList(game::Game& g) {
+  if (g.TitleShown == kSet) lists::ChooseNext(g);
+}
+
 }  // namespace
 
 void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
   if (g.ReviewShown == kSet) return ReviewKey(g, p, keyCode);
+  if (g.Offer.messagesShown) return ListMessagesKey(g, p, keyCode);
   switch (keyCode) {
     case media::kKeyEsc: return Escape(g, p);
     case media::kKeySpace: return Space(g);
@@ -140,12 +164,16 @@ void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
     case media::kKeyShift: return Shift(g, p);
     case media::kKeyZ: return SwitchMusic(g, p);
     case media::kKeyR: return frame::OpenReview(g);
+    case media::kKeyL: return ChooseList(g);
+    case media::kKeyM: return frame::OpenListMessages(g);
     default: return;
   }
 }
 
 void DblClick(game::Game& g, media::Platform& p) {
-  if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet) game::StartGame(g, p);
+  if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet && lists::ChosenPlayable(g) &&
+      !g.Offer.messagesShown)
+    game::StartGame(g, p);
 }
 
 // Quitting without saving writes no file: the player chose to keep none of
@@ -153,9 +181,10 @@ void DblClick(game::Game& g, media::Platform& p) {
 void QuitWithoutSaving(media::Platform& p) { frame::QuitProgram(p); }
 
 void CloseWindow(game::Game& g, media::Platform& p) {
-  // The review stands over an end screen, where Esc ends the program; in
-  // the review itself Esc only closes the review.
-  if (g.ReviewShown == kSet) return QuitWithoutSaving(p);
+  // The review stands over an end screen, and the messages of a list over
+  // the title, where Esc ends the program; on the page itself Esc only
+  // closes it.
+  if (g.ReviewShown == kSet || g.Offer.messagesShown) return QuitWithoutSaving(p);
   KeyDown(g, p, media::kKeyEsc);
 }
 

@@ -7,6 +7,7 @@
 #include "game/letters.h"
 #include "game/round.h"
 #include "game/text.h"
+#include "lists/choices.h"
 
 namespace sim {
 
@@ -136,7 +137,7 @@ std::string RowSoFar(const Game& g) {
 }
 
 std::vector<InputEvent> OnTitle(const Game& g) {
-  if (g.SaveGrid[0][0] > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
+  if (lists::SavedGameMark(g) > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
   if (g.ModeChosen == 0) return {Key(media::kKeyY)};
   return {{InputKind::DblClick, 0, 0.0}};
 }

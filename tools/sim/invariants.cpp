@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/idioms.h"
+#include "lists/choices.h"
 
 #include "game/letters.h"
 #include "game/text.h"
@@ -113,6 +114,20 @@ void CheckDrawPool(const Game& g, Report& r) {
   if (g.CycleCount < 2) r.Expect(drawn == std::min<int>(g.DrawCount, pool), "the drawn words do not match DrawCount");
 }
 
+// The words in play are those the title chose, with room for every row.
+void CheckWordsInPlay(const Game& g, Report& r) {
+  r.Expect(g.Pool.size() >= 3, "fewer than three words in the pool");
+  for (int16_t word : g.Pool)
+    r.Expect(word >= 0 && word < static_cast<int>(g.Idiom.size()), "the pool names no word");
+  r.Expect(g.Answers.size() == static_cast<size_t>(2 * game::PassDraws(g)), "the answer rows do not fit the game");
+  r.Expect(g.Drawn.size() == g.Idiom.size() && g.Solved.size() == g.Idiom.size(), "the flags do not fit the words");
+  r.Expect(!g.Offer.messagesShown || g.TitleShown == kSet, "a list's messages are up outside the title");
+  const lists::Choice* chosen = lists::Chosen(g);
+  if (g.TitleShown == kSet && chosen && chosen->list.Playable())
+    r.Expect(g.Idiom.size() == lists::WordsOf(g, *chosen).size() && g.Pool == chosen->pool,
+             "the words in play are not those chosen");
+}
+
 // The review is up only over an end screen, and its history holds whole
 // rounds in the order of the game.
 void CheckReview(const Game& g, Report& r) {
@@ -139,6 +154,7 @@ std::vector<std::string> CheckInvariants(const Game& g) {
   Report r;
   CheckFlags(g, r);
   CheckReview(g, r);
+  CheckWordsInPlay(g, r);
   // Before the first game the play variables hold their start values.
   if (g.TitleShown == 0) {
     CheckLetters(g, r);

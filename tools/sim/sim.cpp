@@ -68,6 +68,7 @@ struct Line {
 class Session {
  public:
   explicit Session(const Options& options) : platform_(options.appDir, options.assetDir) {
+    game_.Offer.requested = options.lists;
     platform_.fileStepHook = [this](media::FileStep, const std::string&) { return DiskStep(); };
   }
 
@@ -157,7 +158,7 @@ int KeyByName(const std::string& name) {
       {"C", media::kKeyC},     {"Shift", media::kKeyShift}, {"Z", media::kKeyZ},
       {"R", media::kKeyR},     {"Tab", media::kKeyTab},     {"Up", media::kKeyUp},   {"Down", media::kKeyDown},
       {"PageUp", media::kKeyPageUp}, {"PageDown", media::kKeyPageDown}, {"Home", media::kKeyHome},
-      {"End", media::kKeyEnd},
+      {"End", media::kKeyEnd}, {"L", media::kKeyL},         {"M", media::kKeyM},
   };
   for (const auto& [keyName, code] : kKeys)
     if (name == keyName) return code;

@@ -4,6 +4,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "lists/choices.h"
+
 namespace sim {
 
 namespace {
@@ -26,6 +28,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("Reading", g.Reading);
   f("Drawn", g.Drawn);
   f("Solved", g.Solved);
+  f("Pool", g.Pool);
   f("DrawCount", g.DrawCount);
   f("CycleCount", g.CycleCount);
   f("Candidates", g.Candidates);
@@ -73,6 +76,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("ReviewShown", g.ReviewShown);
   f("ReviewScroll", g.ReviewScroll);
   f("ReviewMissedOnly", g.ReviewMissedOnly);
+  f("ListOffer", g.Offer);
   f("FrameStart", loop.FrameStart);
 }
 
@@ -93,6 +97,24 @@ ordered_json ToJson(const game::DrawHistory& h) {
                      {"answered", d.answered},
                      {"acrossGames", {{"drawn", d.acrossGames.drawn}, {"answered", d.acrossGames.answered}}}});
   return {{"state", kStates[static_cast<int>(h.state)]}, {"draws", draws}};
+}
+ordered_json ToJson(const lists::Offer& offer) {
+  static constexpr const char* kKinds[] = {"builtin", "list", "practice"};
+  ordered_json choices = ordered_json::array();
+  for (const lists::Choice& c : offer.choices)
+    choices.push_back({{"title", c.list.title},
+                       {"kind", kKinds[static_cast<int>(c.kind)]},
+                       {"file", c.list.file},
+                       {"words", c.pool.size()},
+                       {"refusal", c.list.refusal},
+                       {"skipped", c.list.messages.size()},
+                       {"best", c.best},
+                       {"saved", c.saved.has_value()},
+                       {"savedNote", c.savedNote}});
+  return {{"chosen", offer.chosen},
+          {"messagesShown", offer.messagesShown},
+          {"messagesScroll", offer.messagesScroll},
+          {"choices", choices}};
 }
 template <typename T, size_t N>
 ordered_json ToJson(const std::array<T, N>& items);
@@ -207,6 +229,7 @@ std::string SetIn(game::Actor& a, Path& path, Setter& s) {
   return "an Actor has the fields X, Y, DX, DY, Active and Caught";
 }
 std::string SetIn(game::DrawHistory&, Path&, Setter&) { return "the history is kept by the game alone"; }
+std::string SetIn(lists::Offer&, Path&, Setter&) { return "a list is chosen on the title with the L key"; }
 template <typename T, size_t N>
 std::string SetIn(std::array<T, N>& items, Path& path, Setter& s);
 template <typename T>
@@ -236,6 +259,10 @@ ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::v
   ForEachVar(g, loop, [&](const char* name, const auto& var) {
     if (names.empty() || std::find(names.begin(), names.end(), name) != names.end()) out[name] = ToJson(var);
   });
+  // What the title says will be played, by the title the player sees.
+  const lists::Choice* chosen = lists::Chosen(g);
+  const std::string title = chosen ? chosen->list.title : lists::kBuiltInTitle;
+  if (names.empty() || std::find(names.begin(), names.end(), "ListTitle") != names.end()) out["ListTitle"] = title;
   return out;
 }
 
