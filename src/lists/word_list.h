@@ -17,10 +17,11 @@ inline constexpr size_t kMostListBytes = 1024 * 1024;  // a longer file is refus
 inline constexpr int kMostEntries = 2000;              // entry lines past this refuse the file
 inline constexpr int kFewestEntries = 3;               // one round's worth
 
+// Each cell is taken without the ASCII and ideographic spaces around it.
 struct Entry {
   std::string word;     // exactly four characters (code points), UTF-8
-  std::string reading;  // UTF-8
-  std::string meaning;  // UTF-8
+  std::string reading;  // UTF-8, one line that fits every reading room
+  std::string meaning;  // UTF-8, one line that fits every meaning room
 };
 
 // One place the game shows a reading or a meaning, and the room it has there.
@@ -49,13 +50,17 @@ struct WordList {
   std::string title;                  // "#title: ..." or the file name without its extension
   std::vector<Entry> entries;         // the entries taken, in the file's order
   std::vector<std::string> messages;  // one per skipped line: "FILE:LINE: reason"
-  std::string refusal;                // why the list cannot be played; empty when it can
+  // Why the list cannot be played, one English sentence without the file's
+  // name (the caller shows it beside the list); empty when it can. A list
+  // refused for having too few words keeps the messages that say why.
+  std::string refusal;
   bool Playable() const { return refusal.empty(); }
 };
 
-// Reads a list from the bytes of `file` (its extension, .tsv or .csv,
-// chooses the separator). Never throws; a file that cannot be used at all
-// comes back with `refusal` set and no entries.
+// Reads a list from the bytes of `file` (its extension, .tsv or .csv in any
+// case, chooses the separator; `file` may be a path, and the title falls back
+// to its last part without the extension). Never throws; a file that cannot
+// be used at all comes back with `refusal` set and no entries.
 WordList ReadWordList(std::string_view file, std::string_view bytes, const TextMetrics& metrics, const Layout& layout);
 
 // Names a list by what can be played of it: a digest of the entries taken,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "media/font_metrics.h"
 #include "media/platform.h"
 
 namespace media {
@@ -126,8 +127,7 @@ void SdlCanvas::LoadFonts(const std::string& fontFile) {
 TTF_Font* SdlCanvas::FontFor(int16_t points) {
   auto found = fonts_.find(points);
   if (found != fonts_.end()) return found->second;
-  // 96 dots per inch: 12 points is a 16-pixel em.
-  TTF_Font* font = TTF_OpenFontDPI(fontFile_.c_str(), points, 96, 96);
+  TTF_Font* font = OpenFontAtSize(fontFile_, points);
   if (!font) throw PlatformError("missing font: cannot open " + fontFile_ + ": " + TTF_GetError());
   fonts_.emplace(points, font);
   return font;

@@ -8,8 +8,9 @@ namespace save {
 
 namespace {
 
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out) {
+bool Convert(const char* to, const char* from, std::string_view in, std::string& out, size_t* stoppedAt = nullptr) {
   out.clear();
+  if (stoppedAt) *stoppedAt = 0;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   char* src = const_cast<char*>(in.data());
@@ -23,6 +24,7 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
     out.append(buffer, sizeof buffer - dstLeft);
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       ok = false;
+      if (stoppedAt) *stoppedAt = in.size() - srcLeft;
       break;
     }
   }
@@ -34,5 +36,8 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) { return Convert("CP932", "UTF-8", utf8, out); }
 bool Cp932ToUtf8(std::string_view cp932, std::string& out) { return Convert("UTF-8", "CP932", cp932, out); }
+bool Cp932ToUtf8(std::string_view cp932, std::string& out, size_t& stoppedAt) {
+  return Convert("UTF-8", "CP932", cp932, out, &stoppedAt);
+}
 
 }  // namespace save

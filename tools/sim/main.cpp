@@ -1,4 +1,5 @@
 // yojishot-sim [--app-dir DIR] [--list FILE]... [--timedemo | --random-play FRAMES] [--seed N] < script
+// yojishot-sim --time-list FILE [--runs N]
 // Runs the game headless: one command a line on standard input, JSON lines
 // on standard output.
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "list_timing.h"
 #include "media/game_folders.h"
 #include "random_play.h"
 #include "sim.h"
@@ -17,7 +19,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: yojishot-sim [--app-dir DIR] [--list FILE]... [--timedemo | --random-play FRAMES] [--seed N] "
-               "< script\n";
+               "< script\n"
+               "       yojishot-sim --time-list FILE [--runs N]\n";
   return 2;
 }
 
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
   bool timedemo = false;
   long randomFrames = 0;
   uint64_t seed = 1;
+  std::string timedList;
+  int runs = 21;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--app-dir" && i + 1 < argc) {
@@ -40,12 +45,17 @@ int main(int argc, char** argv) {
       timedemo = true;
     } else if (arg == "--random-play" && i + 1 < argc) {
       randomFrames = std::atol(argv[++i]);
+    } else if (arg == "--time-list" && i + 1 < argc) {
+      timedList = argv[++i];
+    } else if (arg == "--runs" && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else {
       return Usage();
     }
   }
+  if (!timedList.empty()) return sim::TimeListReading(timedList, runs, std::cout, std::cerr);
   std::string madeDir;
   if (options.appDir.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "yojishot-sim-XXXXXX").string();

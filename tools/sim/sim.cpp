@@ -407,15 +407,11 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Opti
   return 0;
 }
 
-namespace {
-
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
   return values[values.size() / 2];
 }
-
-}  // namespace
 
 int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, uint64_t seed) {
   auto session = std::make_unique<Session>(options);

@@ -22,4 +22,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Opti
 // frames, frames per second, median and worst frame time.
 int RunTimedemo(std::ostream& out, std::ostream& err, const Options& options, uint64_t seed);
 
+// The middle value (the upper of the two middle ones); 0 for none.
+double Median(std::vector<double> values);
+
 }  // namespace sim

@@ -1,0 +1,23 @@
+// Whether the cells of one line make an entry the game can play: a word of
+// four characters its font draws, and a reading and a meaning that fit
+// every place the game shows them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/word_list.h"
+
+namespace lists {
+
+// Why the cells make no entry, as a message says it; empty, with `entry`
+// filled, when they make one. `separator` names the fix for a stray cell.
+std::string EntryProblem(const std::vector<std::string>& cells, char separator, const TextMetrics& metrics,
+                         const Layout& layout, Entry& entry);
+
+// "a character the game's font cannot draw: 「X」 (U+...)", or empty when
+// the font draws every character of `text`.
+std::string UndrawableIn(std::string_view text, const TextMetrics& metrics);
+
+}  // namespace lists

@@ -1,0 +1,27 @@
+// The game's face measured exactly as the canvas draws it (sdl_canvas.cpp):
+// which characters it has, and how wide a text comes out at a size. Word
+// lists are checked with it, so that what they hold fits where it is shown.
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <optional>
+#include <string>
+
+#include "lists/word_list.h"
+
+namespace media {
+
+// The face at a size as the game draws it: 96 dots per inch, so 12 points
+// is a 16-pixel em. Null when it will not open. TTF_Init must have run.
+TTF_Font* OpenFontAtSize(const std::string& fontFile, int points);
+
+// Bold is the regular rendering written once more a pixel to the right.
+inline constexpr int kBoldExtraWidth = 1;
+
+// The metrics of the face in `fontFile`, which stays open for as long as a
+// copy of them lives; nullopt, with `error` set, when it will not open. The
+// copies share one face: use them from one thread at a time.
+std::optional<lists::TextMetrics> FontMetrics(const std::string& fontFile, std::string& error);
+
+}  // namespace media
