@@ -34,9 +34,26 @@ struct ListFile {
   bool requested;
 };
 
+std::string_view BaseName(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// A list's own files are found by its file name, so two lists of one name
+// are one list: the first given is offered, the command line's first.
+void AddListFile(std::vector<ListFile>& files, ListFile file) {
+  for (const ListFile& earlier : files) {
+    if (BaseName(earlier.path) != BaseName(file.path)) continue;
+    if (earlier.path != file.path)
+      Warn(file.path + ": the list " + earlier.path + " has the same name and is offered instead");
+    return;
+  }
+  files.push_back(std::move(file));
+}
+
 std::vector<ListFile> ListFiles(const game::Game& g, media::Platform& p) {
   std::vector<ListFile> files;
-  for (const std::string& path : g.Offer.requested) files.push_back({path, path, true});
+  for (const std::string& path : g.Offer.requested) AddListFile(files, {path, path, true});
   const std::string folder = g.SaveFolder + kListFolder;
   std::vector<std::string> names;
   std::string error;
@@ -53,7 +70,7 @@ std::vector<ListFile> ListFiles(const game::Game& g, media::Platform& p) {
       Warn(folder + " holds more than " + std::to_string(kMostListFiles) + " lists; the rest are not offered");
       break;
     }
-    files.push_back({folder + name, name, false});
+    AddListFile(files, {folder + name, name, false});
   }
   return files;
 }
