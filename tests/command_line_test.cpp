@@ -2,6 +2,7 @@
 // way an argument can be wrong.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -16,6 +17,7 @@ struct LineCase {
   bool windowed;
   int scale;
   const char* error;  // the whole line, for Fail
+  std::vector<std::string> lists = {};
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) {
@@ -33,6 +35,7 @@ TEST_P(CommandLineCases, GiveTheirAction) {
   if (c.action == Action::Play) {
     EXPECT_EQ(line.windowed, c.windowed);
     EXPECT_EQ(line.scale, c.scale);
+    EXPECT_EQ(line.lists, c.lists);
   }
 }
 
@@ -49,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--scale", "8"}, Action::Play, true, 8, ""},
         // Full screen after all; the window it switches to keeps the size.
         LineCase{{"--scale", "2", "--fullscreen"}, Action::Play, false, 2, ""},
+        LineCase{{"--list", "a.tsv"}, Action::Play, false, 0, "", {"a.tsv"}},
+        LineCase{{"--list=b.csv", "--window", "--list", "/c d/e.tsv"}, Action::Play, true, 0, "", {"b.csv", "/c d/e.tsv"}},
+        LineCase{{"--list", "--window"}, Action::Play, false, 0, "", {"--window"}},
+        LineCase{{"--list"}, Action::Fail, false, 0, "option '--list' needs a file"},
+        LineCase{{"--list="}, Action::Fail, false, 0, "option '--list' needs a file"},
         LineCase{{"--help"}, Action::Help, false, 0, ""},
         LineCase{{"-h"}, Action::Help, false, 0, ""},
         LineCase{{"--window", "--help", "--bogus"}, Action::Help, false, 0, ""},
@@ -77,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, UsageNamesEveryOptionAndTheDisplaySwitch) {
   const std::string usage = cli::Usage();
-  for (const char* option : {"--fullscreen", "--window", "--scale N", "--help", "--version", "F11", "Alt+Enter"})
+  for (const char* option :
+       {"--fullscreen", "--window", "--scale N", "--list FILE", "--help", "--version", "F11", "Alt+Enter"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

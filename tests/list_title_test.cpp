@@ -144,6 +144,21 @@ TEST(ListTitle, AListOfTheCommandLineThatCannotBeReadIsShownAndTheBuiltInGameIsC
   EXPECT_EQ(h.g.TitleShown, 0);
 }
 
+TEST(ListTitle, TwoListsOfOneFileNameAreOneListTheCommandLinesFirst) {
+  HeadlessGame h;
+  const std::string given = h.dir.path + "mine/x.tsv";
+  WriteBytes(given, ListText(0, 4, "持参"));
+  WriteBytes(ListsFolder(h) + "x.tsv", ListText(10, 5, "置いた"));
+  h.g.Offer.requested = {given, given};
+  testing::internal::CaptureStderr();
+  h.Start();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("the list " + given + " has the same name and is offered instead"), std::string::npos)
+      << errors;
+  ASSERT_EQ(h.g.Offer.choices.size(), 2u) << "標準 and one x.tsv";
+  EXPECT_EQ(lists::Chosen(h.g)->list.title, "持参");
+}
+
 // The practice list: idioms drawn and answered less often than drawn, the
 // most missed first and equals in the table's order, at most thirty.
 TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {

@@ -17,6 +17,15 @@ CommandLine Only(Action action, std::string error = "") {
 
 CommandLine Failed(std::string error) { return Only(Action::Fail, std::move(error)); }
 
+// The value of an option written "--name=value" or "--name value"; none
+// when the command line ends first.
+std::optional<std::string_view> OptionValue(std::span<const char* const> args, size_t& i, std::string_view arg,
+                                            size_t equals) {
+  if (equals != std::string_view::npos) return arg.substr(equals + 1);
+  if (i + 1 < args.size()) return args[++i];
+  return std::nullopt;
+}
+
 std::optional<int> ParseScale(std::string_view text) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -36,23 +45,15 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     const std::string_view name = arg.substr(0, equals);
     const bool attached = equals != std::string_view::npos;
     if (name == "--list") {
-      std::string_view file;
-      if (attached)
-        file = arg.substr(equals + 1);
-      else if (i + 1 < args.size())
-        file = args[++i];
-      if (file.empty()) return Failed("option '--list' needs a file");
-      result.lists.emplace_back(file);
+      const std::optional<std::string_view> file = OptionValue(args, i, arg, equals);
+      if (!file || file->empty()) return Failed("option '--list' needs a file");
+      result.lists.emplace_back(*file);
       continue;
     }
     if (name == "--scale") {
-      std::string_view value;
-      if (attached)
-        value = arg.substr(equals + 1);
-      else if (i + 1 < args.size())
-        value = args[++i];
-      else
-        return Failed("option '--scale' needs a number");
+      const std::optional<std::string_view> given = OptionValue(args, i, arg, equals);
+      if (!given) return Failed("option '--scale' needs a number");
+      const std::string_view value = *given;
       const std::optional<int> scale = ParseScale(value);
       if (!scale)
         return Failed("option '--scale' takes a whole number from 1 to " + std::to_string(kLargestScale) +

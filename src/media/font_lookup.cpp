@@ -41,13 +41,14 @@ std::string FindGameFont() {
   return file;
 }
 
-std::optional<lists::TextMetrics> GameFontMetrics(std::string& error) {
+bool ListFont::Ready(std::string& error) {
+  if (metrics) return true;
   try {
-    return FontMetrics(FindGameFont(), error);
+    metrics = FontMetrics(FindGameFont(), error);
   } catch (const PlatformError& e) {
     error = e.what();
-    return std::nullopt;
   }
+  return metrics.has_value();
 }
 
 }  // namespace media

@@ -17,8 +17,17 @@ std::string FindFontFile(const std::string& family);
 // The game's face; throws PlatformError naming the missing font.
 std::string FindGameFont();
 
-// The game's face measured for the list check (font_metrics.h); nothing,
-// with the cause in `error`, when it is missing or will not open.
-std::optional<lists::TextMetrics> GameFontMetrics(std::string& error);
+// The game's face measured for the list check (font_metrics.h), as both
+// back ends answer for it: opened when first asked for.
+struct ListFont {
+  std::optional<lists::TextMetrics> metrics;
+
+  // False, with the cause in `error`, when the face is missing or will not open.
+  bool Ready(std::string& error);
+  bool Has(char32_t c) const { return metrics && metrics->drawable(c); }
+  int Width(std::string_view text, int points, bool bold) const {
+    return metrics ? metrics->width(text, points, bold) : 0;
+  }
+};
 
 }  // namespace media

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -85,14 +84,9 @@ class HeadlessPlatform final : public Platform {
                         std::string& error) override {
     return ListFolderOnDisk(folder, limit, names, error);
   }
-  bool FontReady(std::string& error) override {
-    if (!listFont_) listFont_ = GameFontMetrics(error);
-    return listFont_.has_value();
-  }
-  bool FontHas(char32_t c) override { return listFont_ && listFont_->drawable(c); }
-  int TextWidth(std::string_view text, int points, bool bold) override {
-    return listFont_ ? listFont_->width(text, points, bold) : 0;
-  }
+  bool FontReady(std::string& error) override { return listFont_.Ready(error); }
+  bool FontHas(char32_t c) override { return listFont_.Has(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override { return listFont_.Width(text, points, bold); }
 
   // What the last flipped frame drew, in drawing order.
   const std::vector<DrawOp>& LastFrame() const { return lastFrame_; }
@@ -129,7 +123,7 @@ class HeadlessPlatform final : public Platform {
  private:
   void EnsureCanvas();
 
-  std::optional<lists::TextMetrics> listFont_;  // opened when a list is first checked
+  ListFont listFont_;  // opened when a list is first checked
   std::string appDir_;
   std::string assetDir_;
   std::string saveFolder_;

@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "media/files.h"
@@ -65,14 +64,9 @@ class SdlPlatform final : public Platform {
                         std::string& error) override {
     return ListFolderOnDisk(folder, limit, names, error);
   }
-  bool FontReady(std::string& error) override {
-    if (!listFont_) listFont_ = GameFontMetrics(error);
-    return listFont_.has_value();
-  }
-  bool FontHas(char32_t c) override { return listFont_ && listFont_->drawable(c); }
-  int TextWidth(std::string_view text, int points, bool bold) override {
-    return listFont_ ? listFont_->width(text, points, bold) : 0;
-  }
+  bool FontReady(std::string& error) override { return listFont_.Ready(error); }
+  bool FontHas(char32_t c) override { return listFont_.Has(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override { return listFont_.Width(text, points, bold); }
 
   // The music back end, for measurements.
   const SdlMusic& Music() const { return music_; }
@@ -111,7 +105,7 @@ class SdlPlatform final : public Platform {
 
   Rng rng_;
   GameFolders folders_;
-  std::optional<lists::TextMetrics> listFont_;  // opened when a list is first checked
+  ListFont listFont_;  // opened when a list is first checked
   DisplayOptions display_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
