@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -124,6 +125,35 @@ TEST(ListSavedGame, ADamagedSavedGameIsKeptAsideAndTheTitleSaysSo) {
   EXPECT_EQ(lists::SavedGameMark(h.g), 0);
   h.Frames(95);
   EXPECT_TRUE(h.DrewText("前回の保存は読めないため再開できません（別名で保管）"));
+}
+
+// A save of a list writes game.txt and best.txt as one group: the next
+// start undoes a save cut short before its commit and finishes one cut
+// short after it.
+TEST(ListSavedGame, ASaveCutShortIsUndoneOrFinishedAtTheNextStart) {
+  GameInPlay game;
+  for (const bool committed : {false, true}) {
+    HeadlessGame h;
+    WriteBytes(ListsFolder(h) + "mid.tsv", ListText(60, 12));
+    const std::string own = h.dir.path + "data/list-saves/mid.tsv/";
+    lists::SavedGame saved = game.saved;
+    saved.digest = game.h.g.Offer.choices[1].digest;
+    const std::string text = lists::EncodeSavedGame(saved);
+    if (committed) {
+      WriteBytes(own + "game.txt", text);           // the commit: game.txt is in place
+      WriteBytes(own + "best.txt.new", lists::EncodeBest(777));
+    } else {
+      WriteBytes(own + "game.txt", text);
+      WriteBytes(own + "game.txt.new", "half a save");
+      WriteBytes(own + "best.txt.new", lists::EncodeBest(777));
+    }
+    h.Start();
+    const lists::Choice& list = h.g.Offer.choices[1];
+    EXPECT_TRUE(list.saved.has_value()) << committed;
+    EXPECT_EQ(list.best, committed ? 777 : 0);
+    EXPECT_FALSE(std::filesystem::exists(own + "game.txt.new"));
+    EXPECT_FALSE(std::filesystem::exists(own + "best.txt.new"));
+  }
 }
 
 TEST(ListBestScore, ReadsOnlyWhatItWrites) {

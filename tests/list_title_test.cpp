@@ -159,6 +159,25 @@ TEST(ListTitle, TwoListsOfOneFileNameAreOneListTheCommandLinesFirst) {
   EXPECT_EQ(lists::Chosen(h.g)->list.title, "持参");
 }
 
+TEST(ListTitle, TheSimChoosesAListOfItsCommandLineAndDumpsItsWords) {
+  testing_support::TempDir app;
+  const std::string list = app.path + "three.csv";
+  WriteBytes(list, "#title: 三語\n一期一会,いちごいちえ,\"一生に一度の、大切な出会い\"\n" + std::string("十人十色,じゅうにんといろ,人それぞれ\n") +
+                       "温故知新,おんこちしん,昔に学び新しきを知ること\n");
+  const auto sim = testing_support::RunSim("start\nframe 95\ndump ListTitle Idiom Reading Meaning\ndraws\nkey L\ndump ListTitle\n",
+                                           app.path, {list});
+  ASSERT_EQ(sim.status, 0) << sim.errors;
+  ASSERT_EQ(sim.lines.size(), 3u);
+  EXPECT_EQ(sim.lines[0]["ListTitle"], "三語");
+  EXPECT_EQ(sim.lines[0]["Idiom"], (nlohmann::json{"一期一会", "十人十色", "温故知新"}));
+  EXPECT_EQ(sim.lines[0]["Meaning"][0], "一生に一度の、大切な出会い") << "a comma inside a quoted cell";
+  EXPECT_EQ(sim.lines[0]["Reading"][2], "おんこちしん");
+  bool line = false;
+  for (const auto& t : sim.lines[1]["texts"]) line = line || t["text"] == "出題：三語（3語）　Ｌキー：切り替え";
+  EXPECT_TRUE(line);
+  EXPECT_EQ(sim.lines[2]["ListTitle"], "標準");
+}
+
 // The practice list: idioms drawn and answered less often than drawn, the
 // most missed first and equals in the table's order, at most thirty.
 TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {
