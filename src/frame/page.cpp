@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "frame/text_style.h"
-
 
 namespace frame {
 
 namespace {
 
 constexpr media::Color kPanelFill{255, 250, 235};
+constexpr media::Color kPanelPen{128, 80, 32};
 
 }  // namespace
 

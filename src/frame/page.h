@@ -1,6 +1,6 @@
 // A page over the whole screen that lists items on a panel and scrolls by
-// whole items, so that nothing is ever drawn cut in half: the review of a
-// game, and the messages of a player's list.
+// whole items, so that nothing is ever drawn cut in half, the way the
+// review of a game scrolls (review.cpp): the messages of a player's list.
 #pragma once
 
 #include <vector>

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/page.h"
 #include "frame/text_style.h"
 #include "game/blit.h"
 #include "game/text.h"
@@ -20,10 +19,15 @@ using game::kSet;
 using media::Color;
 using media::Sprite;
 
+// The list stands on a panel between the header and the key line.
+constexpr int kPanelLeft = 8, kPanelTop = 40, kPanelRight = 631, kPanelBottom = 447;
+constexpr int kListTop = 46, kListBottom = 442;
 constexpr int kHeadingHeight = 26;
 constexpr int kIdiomHeight = 52;
 constexpr int kIdiomX = 20;  // the first of the four blocks
 
+constexpr Color kPanelFill{255, 250, 235};
+constexpr Color kPanelPen{128, 80, 32};
 constexpr Color kHeadingColor{160, 80, 0};
 constexpr Color kRuleColor{210, 170, 120};
 constexpr Color kReadingColor{96, 48, 0};
@@ -55,15 +59,34 @@ std::vector<Item> Items(const game::Game& g) {
 
 int Height(const Item& item) { return item.heading ? kHeadingHeight : kIdiomHeight; }
 
-// Each round's heading stays with its idioms.
-std::vector<PageItem> PageItems(const std::vector<Item>& items) {
-  std::vector<PageItem> page;
-  for (const Item& item : items) page.push_back({Height(item), item.heading});
-  return page;
+// How many items from `first` on fit into the list. A heading is never left
+// alone at the bottom: its round begins the next screen.
+int FitFrom(const std::vector<Item>& items, int first) {
+  const int size = static_cast<int>(items.size());
+  int y = kListTop, n = 0;
+  for (int i = first; i < size && y + Height(items[i]) <= kListBottom; ++i, ++n) y += Height(items[i]);
+  if (n > 1 && first + n < size && items[first + n - 1].heading) --n;
+  return n;
 }
 
+// The first item of the screen that ends with the item before `end`.
+int FirstEndingAt(const std::vector<Item>& items, int end) {
+  int first = end, height = 0;
+  while (first > 0 && height + Height(items[first - 1]) <= kListBottom - kListTop) height += Height(items[--first]);
+  return first;
+}
+
+int LastFirst(const std::vector<Item>& items) { return FirstEndingAt(items, static_cast<int>(items.size())); }
+
 void ScrollTo(game::Game& g, const std::vector<Item>& items, int first) {
-  g.ReviewScroll = static_cast<int16_t>(std::clamp(first, 0, LastFirst(PageItems(items))));
+  g.ReviewScroll = static_cast<int16_t>(std::clamp(first, 0, LastFirst(items)));
+}
+
+// The window's font in `points` and `bold`, handed over, and the colour.
+void TextStyle(media::Platform& p, int16_t points, bool bold, Color color) {
+  p.draw.windowFont = {points, bold};
+  media::SetFont(p);
+  media::SetForeColor(p, color);
 }
 
 void DrawHeader(const game::Game& g, media::Platform& p) {
@@ -85,6 +108,14 @@ void DrawHeader(const game::Game& g, media::Platform& p) {
     TextStyle(p, 13, true, kMissedColor);
     media::DrawText(p, 508, 12, "ミスだけ表示");
   }
+}
+
+void DrawPanel(media::Platform& p) {
+  media::SetDrawWidth(p, 2);
+  media::SetForeColor(p, kPanelPen);
+  media::SetFillColor(p, kPanelFill);
+  media::SetFillStyle(p, 0);
+  media::DrawBox(p, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
 }
 
 void DrawHeading(const game::Game& g, media::Platform& p, const DrawnIdiom& first, int y) {
@@ -133,9 +164,8 @@ void DrawList(const game::Game& g, media::Platform& p, const std::vector<Item>& 
                     g.ReviewMissedOnly == kSet ? "ミスした熟語はありません。" : "出題された熟語はありません。");
     return;
   }
-  const std::vector<PageItem> page = PageItems(items);
-  const int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(page));
-  const int count = FitFrom(page, first);
+  const int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(items));
+  const int count = FitFrom(items, first);
   int y = kListTop;
   for (int i = first; i < first + count; ++i) {
     const DrawnIdiom& draw = g.History.draws[items[i].draw];
@@ -145,7 +175,9 @@ void DrawList(const game::Game& g, media::Platform& p, const std::vector<Item>& 
       DrawIdiomItem(g, p, draw, y);
     y += Height(items[i]);
   }
-  DrawMoreMarks(p, first > 0, first + count < static_cast<int>(items.size()));
+  TextStyle(p, 13, false, kPanelPen);
+  if (first > 0) media::DrawText(p, 606, kListTop - 2, "▲");
+  if (first + count < static_cast<int>(items.size())) media::DrawText(p, 606, kListBottom - 16, "▼");
 }
 
 void DrawKeyLine(media::Platform& p) {
@@ -168,12 +200,16 @@ void ScrollReview(game::Game& g, int items) {
 }
 
 void PageReview(game::Game& g, int pages) {
-  g.ReviewScroll = static_cast<int16_t>(PageFrom(PageItems(Items(g)), g.ReviewScroll, pages));
+  const std::vector<Item> list = Items(g);
+  int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(list));
+  for (; pages > 0; --pages) first += std::max(1, FitFrom(list, first));
+  for (; pages < 0; ++pages) first = FirstEndingAt(list, first);
+  ScrollTo(g, list, first);
 }
 
 void ReviewToTop(game::Game& g) { g.ReviewScroll = 0; }
 
-void ReviewToBottom(game::Game& g) { g.ReviewScroll = static_cast<int16_t>(LastFirst(PageItems(Items(g)))); }
+void ReviewToBottom(game::Game& g) { g.ReviewScroll = static_cast<int16_t>(LastFirst(Items(g))); }
 
 void SwitchReviewFilter(game::Game& g) {
   g.ReviewMissedOnly = g.ReviewMissedOnly == kSet ? kClear : kSet;

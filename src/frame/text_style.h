@@ -16,7 +16,6 @@ inline constexpr media::Color kNavy{0, 0, 128};
 inline constexpr media::Color kDarkGreen{0, 64, 0};
 inline constexpr media::Color kDarkRed{64, 0, 0};
 inline constexpr media::Color kCaptionBrown{192, 64, 0};
-inline constexpr media::Color kPanelPen{128, 80, 32};  // the frame of a page's panel
 
 // The window's font in `points`, handed over, and the text colour.
 inline void Style(media::Platform& p, int16_t points, media::Color color) {
