@@ -13,6 +13,7 @@
 #include "input/dispatch.h"
 #include "list_test_support.h"
 #include "lists/choices.h"
+#include "frame/list_title.h"
 #include "lists/list_files.h"
 
 namespace {
@@ -176,6 +177,21 @@ TEST(ListTitle, TheSimChoosesAListOfItsCommandLineAndDumpsItsWords) {
   for (const auto& t : sim.lines[1]["texts"]) line = line || t["text"] == "出題：三語（3語）　Ｌキー：切り替え";
   EXPECT_TRUE(line);
   EXPECT_EQ(sim.lines[2]["ListTitle"], "標準");
+}
+
+// In the fixed-pitch face at 12 points a letter is 8 pixels, a kanji 16.
+TEST(ListTitle, LongMessagesBreakAfterASpaceAndLongNotesEndInAnEllipsis) {
+  const std::string message = "short.tsv:3: The word 「長すぎる熟語です」 has 8 characters; a word needs exactly 4.";
+  const std::vector<std::string> lines = frame::WrapText(message, 12, 400);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0] + lines[1], message) << "nothing is lost";
+  EXPECT_TRUE(lines[0].ends_with(" ")) << "broken after a space: " << lines[0];
+  EXPECT_EQ(frame::WrapText("一二三四五六七八九十", 12, 80), (std::vector<std::string>{"一二三四五", "六七八九十"}));
+  EXPECT_EQ(frame::WrapText("", 12, 80), (std::vector<std::string>{""}));
+
+  EXPECT_EQ(frame::FitText("一二三", 12, 48), "一二三");
+  EXPECT_EQ(frame::FitText("一二三四", 12, 48), "一二…");
+  EXPECT_EQ(frame::FitText("abcdefgh", 12, 48), "abcd…");
 }
 
 // The practice list: idioms drawn and answered less often than drawn, the

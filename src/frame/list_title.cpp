@@ -7,6 +7,7 @@
 #include "game/blit.h"
 #include "game/text.h"
 #include "lists/choices.h"
+#include "lists/utf8.h"
 
 namespace frame {
 
@@ -21,20 +22,12 @@ constexpr int kTextX = 20;
 constexpr int kTextWidth = kPanelRight - 10 - kTextX;
 constexpr int kHeaderX = 250;  // right of the page's name
 
-// The code point of one UTF-8 character.
-char32_t CodePoint(std::string_view ch) {
-  const auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
-  if (ch.empty()) return 0;
-  if (ch.size() == 1) return b(0);
-  if (ch.size() == 2) return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-  if (ch.size() == 3) return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-  return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-}
-
 // A pixel wider than the face draws it rather than narrower.
 int CharWidth(std::string_view ch, int points) {
   const int full = (points * 4 + 2) / 3;  // the em at 96 dots per inch
-  const char32_t c = CodePoint(ch);
+  size_t at = 0;
+  char32_t c = 0xFFFD;
+  lists::NextCodePoint(ch, at, c);
   const bool half = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F);
   return half ? (full + 1) / 2 : full;
 }

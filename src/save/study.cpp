@@ -1,8 +1,8 @@
 #include "save/study.h"
 
 #include <charconv>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "game/idiom_table.h"
@@ -130,7 +130,6 @@ std::string DecodeLine(std::string_view line, StudyRecord& record, std::array<bo
   record[index] = {drawn, answered};
   return {};
 }
-
 
 std::string StudyPath(const game::Game& g) { return g.SaveFolder + game::kStudyFile; }
 
