@@ -37,7 +37,7 @@ struct SolvedRow {
 // indices into the list that its digest names.
 struct SavedGame {
   std::string digest;
-  std::vector<int16_t> pool;  // the words its passes draw
+  std::vector<int16_t> pool;  // the words its passes draw; empty: all of the list
   int32_t score = 0, lifeMark = 0;
   int16_t lives = 0;
   int16_t hintMode = 0, hintWord = 0;
