@@ -80,6 +80,7 @@ struct RealGame {
   RealGame(const cli::CommandLine& command, const media::GameFolders& folders)
       : platform(std::make_unique<media::SdlPlatform>(folders, Display(command), Sound(command))),
         game(std::make_unique<game::Game>()) {
+    game->Offer.requested = command.lists;
     OfferStateToTests(*platform, *game);
     OfferVirtualPadToTests(*platform, pad);
   }

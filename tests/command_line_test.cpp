@@ -2,6 +2,7 @@
 // way an argument can be wrong.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -19,6 +20,7 @@ struct LineCase {
   const char* record = "";
   const char* replay = "";
   bool sound = true;
+  std::vector<std::string> lists = {};
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) {
@@ -39,6 +41,7 @@ TEST_P(CommandLineCases, GiveTheirAction) {
     EXPECT_EQ(line.record, c.record);
     EXPECT_EQ(line.replay, c.replay);
     EXPECT_EQ(line.sound, c.sound);
+    EXPECT_EQ(line.lists, c.lists);
   }
 }
 
@@ -55,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--scale", "8"}, Action::Play, true, 8, ""},
         // Full screen after all; the window it switches to keeps the size.
         LineCase{{"--scale", "2", "--fullscreen"}, Action::Play, false, 2, ""},
+        LineCase{{"--list", "a.tsv"}, Action::Play, false, 0, "", "", "", true, {"a.tsv"}},
+        LineCase{{"--list=b.csv", "--window", "--list", "/c d/e.tsv"}, Action::Play, true, 0, "", "", "", true,
+                 {"b.csv", "/c d/e.tsv"}},
+        LineCase{{"--list", "--window"}, Action::Play, false, 0, "", "", "", true, {"--window"}},
+        LineCase{{"--list"}, Action::Fail, false, 0, "option '--list' needs a file"},
+        LineCase{{"--list="}, Action::Fail, false, 0, "option '--list' needs a file"},
         LineCase{{"--help"}, Action::Help, false, 0, ""},
         LineCase{{"-h"}, Action::Help, false, 0, ""},
         LineCase{{"--window", "--help", "--bogus"}, Action::Help, false, 0, ""},
@@ -109,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, UsageNamesEveryOptionAndTheDisplaySwitch) {
   const std::string usage = cli::Usage();
-  for (const char* option : {"--fullscreen", "--window", "--scale N", "--no-sound", "--record FILE", "--replay FILE",
-                             "--help", "--version", "F11", "Alt+Enter"})
+  for (const char* option : {"--fullscreen", "--window", "--scale N", "--list FILE", "--no-sound", "--record FILE",
+                             "--replay FILE", "--help", "--version", "F11", "Alt+Enter"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -19,11 +19,11 @@ namespace {
 using game::kSet;
 using testing_support::HeadlessGame;
 
-bool AllClear(const std::array<game::Flag, game::kIdiomCount>& flags) {
+bool AllClear(const std::vector<game::Flag>& flags) {
   return std::all_of(flags.begin(), flags.end(), [](game::Flag f) { return f == game::kClear; });
 }
 
-int CountSet(const std::array<game::Flag, game::kIdiomCount>& flags) {
+int CountSet(const std::vector<game::Flag>& flags) {
   return static_cast<int>(std::count(flags.begin(), flags.end(), kSet));
 }
 
@@ -36,7 +36,7 @@ class DrawPoolTest : public ::testing::Test {
   std::vector<int16_t> DrawCycle() {
     std::vector<int16_t> drawn;
     for (int k = 0; k < game::kIdiomCount; ++k) {
-      drawn.push_back(game::DrawIdiom(h.g, h.p, game::kLastIdiom));
+      drawn.push_back(game::DrawIdiom(h.g, h.p));
       if (k == 50) h.g.Solved[drawn.back()] = kSet;
       if (k < game::kIdiomCount - 1) {
         EXPECT_EQ(CountSet(h.g.Drawn), k + 1) << "after draw " << k + 1;
@@ -69,7 +69,7 @@ TEST_F(DrawPoolTest, SecondCycleDrawsEveryIdiomOnceAndEndsInTheTerminalState) {
   DrawCycle();
   std::vector<int16_t> second;
   for (int k = 0; k < game::kIdiomCount; ++k) {
-    second.push_back(game::DrawIdiom(h.g, h.p, game::kLastIdiom));
+    second.push_back(game::DrawIdiom(h.g, h.p));
     if (k < game::kIdiomCount - 1) {
       EXPECT_EQ(h.g.DrawCount, k + 1);
       EXPECT_FALSE(game::AllDrawsPlayed(h.g));

@@ -22,7 +22,7 @@ using testing_support::HeadlessGame;
 
 // The pool as at the start of a game, so that any number of rounds can be set up.
 void FreshPool(game::Game& g) {
-  g.Drawn.fill(kClear);
+  std::fill(g.Drawn.begin(), g.Drawn.end(), kClear);
   g.DrawCount = 0;
   g.CycleCount = 0;
 }

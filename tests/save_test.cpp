@@ -627,7 +627,7 @@ void SolveEveryRow(game::Game& g) {
     g.AnswerIdiom[r] = static_cast<int16_t>(r % game::kIdiomCount);
     g.Answers[r] = g.Idiom[g.AnswerIdiom[r]];
   }
-  g.Drawn.fill(kClear);
+  std::fill(g.Drawn.begin(), g.Drawn.end(), kClear);
   g.CycleCount = 2;
   g.DrawCount = 102;
   g.RoundWords = 3;

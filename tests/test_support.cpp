@@ -254,9 +254,9 @@ unsigned FileMode(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-SimResult RunSim(const std::string& script, const std::string& appDir) {
+SimResult RunSim(const std::string& script, const std::string& appDir, const std::vector<std::string>& lists) {
   TempDir temp;
-  sim::Options options{appDir.empty() ? temp.path : appDir, AssetDir()};
+  sim::Options options{appDir.empty() ? temp.path : appDir, AssetDir(), lists};
   if (options.appDir.back() != '/') options.appDir += '/';
   std::istringstream in(script);
   std::ostringstream out, err;

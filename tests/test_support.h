@@ -158,7 +158,9 @@ struct SimResult {
   std::string errors;                 // what the sim wrote on standard error
 };
 
-// Runs the sim in-process on a script; `appDir` empty: a fresh temporary one.
-SimResult RunSim(const std::string& script, const std::string& appDir = "");
+// Runs the sim in-process on a script; `appDir` empty: a fresh temporary
+// one; `lists` as the sim's --list options.
+SimResult RunSim(const std::string& script, const std::string& appDir = "",
+                 const std::vector<std::string>& lists = {});
 
 }  // namespace testing_support

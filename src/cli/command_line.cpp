@@ -47,6 +47,12 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
       if (i + 1 < args.size()) return args[++i];
       return std::nullopt;
     };
+    if (name == "--list") {
+      const std::optional<std::string_view> file = value();
+      if (!file || file->empty()) return Failed("option '--list' needs a file");
+      result.lists.emplace_back(*file);
+      continue;
+    }
     if (name == "--scale") {
       const std::optional<std::string_view> text = value();
       if (!text) return Failed("option '--scale' needs a number");
@@ -99,6 +105,8 @@ std::string Usage() {
          "      --scale N     play in a window N times 640x480 (1 to " +
          std::to_string(kLargestScale) +
          ")\n"
+         "      --list FILE   offer the word list FILE (.tsv or .csv) on the title\n"
+         "                    and choose it; may be given more than once\n"
          "      --no-sound    play without opening the sound device: no effects, no music\n"
          "      --record FILE write the game down in FILE as it is played, to replay\n"
          "                    it exactly (for a bug report, say); the game plays as ever\n"
@@ -110,7 +118,8 @@ std::string Usage() {
          "While playing, F11 or Alt+Enter switches between a window and the full screen.\n"
          "An installed copy keeps its saved game and best score in\n"
          "$XDG_DATA_HOME/yojishot/ (by default ~/.local/share/yojishot/); a copy that\n"
-         "runs from its own folder keeps them in data/ beside the program.\n";
+         "runs from its own folder keeps them in data/ beside the program.\n"
+         "Word lists in lists/ there are offered on the title too: L chooses.\n";
 }
 
 }  // namespace cli

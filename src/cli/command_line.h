@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -16,6 +17,7 @@ struct CommandLine {
   std::string record;     // --record FILE: the game is written down as it is played
   std::string replay;     // --replay FILE: a recorded game is played again, at its pace
   bool sound = true;      // --no-sound: the sound device is not opened
+  std::vector<std::string> lists;  // --list FILE, each a choice on the title
   std::string error;      // with Fail: one line naming the bad argument
 };
 

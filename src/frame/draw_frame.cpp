@@ -1,6 +1,7 @@
 #include "frame/draw_frame.h"
 
 #include "frame/hud.h"
+#include "frame/list_title.h"
 #include "frame/review.h"
 #include "frame/screens.h"
 #include "game/blit.h"
@@ -43,6 +44,8 @@ void DrawFrame(game::Game& g, media::Platform& p) {
   // The review takes the whole frame; the end screen under it stands still.
   if (g.ReviewShown == kSet) {
     DrawReview(g, p);
+  } else if (g.Offer.messagesShown) {
+    DrawListMessages(g, p);
   } else {
     game::BltSprite(p, 0, 0, media::Sprite::Haikei, media::kWait);
     if (g.WordCount >= 1) DrawAnswerStack(g, p);

@@ -5,6 +5,7 @@
 #include "game/blit.h"
 #include "frame/prompts.h"
 #include "frame/text_style.h"
+#include "game/idioms.h"
 #include "game/text.h"
 #include "media/draw.h"
 
@@ -87,7 +88,7 @@ void DrawHud(const game::Game& g, media::Platform& p) {
     Style(p, 12, kYellow);
     media::DrawText(p, 5, 90, g.HintText);
   }
-  const int remaining = (g.CycleCount == 0 ? 204 : 102) - g.DrawCount;
+  const int remaining = game::DrawsToCome(g);
   Style(p, 13, kBlue);
   char line[64];  // the frame's texts are built without allocating
   std::snprintf(line, sizeof line, "残り%s語", game::Str(remaining).c_str());

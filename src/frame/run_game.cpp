@@ -8,6 +8,7 @@
 #include "game/paths.h"
 #include "media/data_files.h"
 #include "input/dispatch.h"
+#include "lists/choices.h"
 #include "media/draw.h"
 #include "media/music.h"
 #include "media/program_end.h"
@@ -62,6 +63,7 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   g.Running = game::kSet;
   loop.FrameStart = p.Now();
   game::LoadIdioms(g);
+  lists::OfferChoices(g, p);
   g.TitleShown = game::kSet;
   PlaceTitleLetters(g);
 }

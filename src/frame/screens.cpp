@@ -1,9 +1,12 @@
 #include "frame/screens.h"
 
-#include "game/blit.h"
+#include "frame/list_title.h"
 #include "frame/prompts.h"
 #include "frame/text_style.h"
+#include "game/blit.h"
 #include "game/text.h"
+#include "lists/choices.h"
+#include "lists/play.h"
 #include "media/draw.h"
 #include "save/grid_columns.h"
 
@@ -30,7 +33,7 @@ void MoveTitleLetters(game::Game& g, media::Platform& p) {
 
 void DrawTitleQuestion(const game::Game& g, media::Platform& p) {
   media::SetFontSize(p, 20);
-  if (save::SavedScore(g.SaveGrid) != 0) {
+  if (lists::SavedGameMark(g) != 0) {
     media::SetForeColor(p, kNavy);
     if (g.AskHint == kClear) {
       media::DrawText(p, 140, 310, "前回の続きからゲームを始めますか？");
@@ -88,7 +91,7 @@ void DrawGameClear(game::Game& g, media::Platform& p) {
   Style(p, 20, kBlue);
   media::DrawText(p, 50, 380, Say(g, kShiftLine));
   // HighScore keeps the old best until the next game starts.
-  if (g.Score > g.HighScore) DrawNewRecord(g, p);
+  if (lists::NewRecord(g)) DrawNewRecord(g, p);
 }
 
 }  // namespace
@@ -97,6 +100,7 @@ void DrawTitle(game::Game& g, media::Platform& p) {
   MoveTitleLetters(g, p);
   if (g.TitleLetters[0].Y != kTitleRestY) return;
   DrawTitleQuestion(g, p);
+  DrawListChoice(g, p);
   Style(p, 18, kCaptionBrown);
   media::DrawText(p, 140, 70, "四字熟語クイズ風シューティングゲーム");
   game::BltSprite(p, 400, 400, Sprite::Rogo, media::kWait);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "lists/choices.h"
+
 namespace frame {
 
 namespace {
@@ -26,6 +28,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("Reading", g.Reading);
   f("Drawn", g.Drawn);
   f("Solved", g.Solved);
+  f("Pool", g.Pool);
   f("DrawCount", g.DrawCount);
   f("CycleCount", g.CycleCount);
   f("Candidates", g.Candidates);
@@ -77,6 +80,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("Held", g.Held);
   f("LastDevice", g.LastDevice);
   f("PadsConnected", g.PadsConnected);
+  f("ListOffer", g.Offer);
   f("FrameStart", loop.FrameStart);
 }
 
@@ -106,11 +110,41 @@ ordered_json ToJson(game::Device d) {
   static constexpr const char* kNames[] = {"mouse", "keyboard", "pad"};
   return kNames[static_cast<int>(d)];
 }
+ordered_json ToJson(const lists::Offer& offer) {
+  static constexpr const char* kKinds[] = {"builtin", "list", "practice"};
+  ordered_json choices = ordered_json::array();
+  for (const lists::Choice& c : offer.choices)
+    choices.push_back({{"title", c.list.title},
+                       {"kind", kKinds[static_cast<int>(c.kind)]},
+                       {"file", c.list.file},
+                       {"words", c.pool.size()},
+                       {"refusal", c.list.refusal},
+                       {"skipped", c.list.messages.size()},
+                       {"best", c.best},
+                       {"saved", c.saved.has_value()},
+                       {"savedNote", c.savedNote}});
+  return {{"chosen", offer.chosen},
+          {"messagesShown", offer.messagesShown},
+          {"messagesScroll", offer.messagesScroll},
+          {"choices", choices}};
+}
+template <typename T, size_t N>
+ordered_json ToJson(const std::array<T, N>& items);
+template <typename T>
+ordered_json ToJson(const std::vector<T>& items);
+template <typename Items>
+ordered_json ItemsJson(const Items& items) {
+  ordered_json out = ordered_json::array();
+  for (const auto& item : items) out.push_back(ToJson(item));
+  return out;
+}
 template <typename T, size_t N>
 ordered_json ToJson(const std::array<T, N>& items) {
-  ordered_json out = ordered_json::array();
-  for (const T& item : items) out.push_back(ToJson(item));
-  return out;
+  return ItemsJson(items);
+}
+template <typename T>
+ordered_json ToJson(const std::vector<T>& items) {
+  return ItemsJson(items);
 }
 
 // A name as written in a script: base, up to two indices, and a field.
@@ -209,13 +243,27 @@ std::string SetIn(game::Actor& a, Path& path, Setter& s) {
 std::string SetIn(game::DrawHistory&, Path&, Setter&) { return "the history is kept by the game alone"; }
 std::string SetIn(game::HeldControls&, Path&, Setter&) { return "what is held comes from the keys and pads alone"; }
 std::string SetIn(game::Device&, Path&, Setter&) { return "the device comes from the input alone"; }
+std::string SetIn(lists::Offer&, Path&, Setter&) { return "a list is chosen on the title with the L key"; }
 template <typename T, size_t N>
-std::string SetIn(std::array<T, N>& items, Path& path, Setter& s) {
+std::string SetIn(std::array<T, N>& items, Path& path, Setter& s);
+template <typename T>
+std::string SetIn(std::vector<T>& items, Path& path, Setter& s);
+template <typename Items>
+std::string SetItem(Items& items, Path& path, Setter& s) {
   if (path.indices.empty()) return "needs an index";
   const long i = path.indices.front();
-  if (i < 0 || i >= static_cast<long>(N)) return "index " + std::to_string(i) + " is out of 0.." + std::to_string(N - 1);
+  const long n = static_cast<long>(items.size());
+  if (i < 0 || i >= n) return "index " + std::to_string(i) + " is out of 0.." + std::to_string(n - 1);
   path.indices.erase(path.indices.begin());
   return SetIn(items[i], path, s);
+}
+template <typename T, size_t N>
+std::string SetIn(std::array<T, N>& items, Path& path, Setter& s) {
+  return SetItem(items, path, s);
+}
+template <typename T>
+std::string SetIn(std::vector<T>& items, Path& path, Setter& s) {
+  return SetItem(items, path, s);
 }
 
 }  // namespace
@@ -225,6 +273,10 @@ ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::v
   ForEachVar(g, loop, [&](const char* name, const auto& var) {
     if (names.empty() || std::find(names.begin(), names.end(), name) != names.end()) out[name] = ToJson(var);
   });
+  // What the title says will be played, by the title the player sees.
+  const lists::Choice* chosen = lists::Chosen(g);
+  const std::string title = chosen ? chosen->list.title : lists::kBuiltInTitle;
+  if (names.empty() || std::find(names.begin(), names.end(), "ListTitle") != names.end()) out["ListTitle"] = title;
   return out;
 }
 

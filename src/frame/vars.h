@@ -1,6 +1,7 @@
 // The game's variables by their own names, for the sim's `dump` and `set`
 // and the real game's state probe: "Score", "Letters(3).X", "Answers(0)",
-// "Drawn(5)", "SaveGrid(1,0)".
+// "Drawn(5)", "SaveGrid(1,0)"; and what the title offers to play,
+// "ListOffer", with the title of the chosen, "ListTitle" (neither can be set).
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,20 +1,21 @@
 #include "game/flow.h"
 
+#include <algorithm>
+
 #include "game/effects.h"
 #include "game/history.h"
 #include "game/paths.h"
 #include "media/data_files.h"
 #include "game/round.h"
+#include "lists/play.h"
 #include "media/music.h"
-#include "save/save_grid.h"
-#include "save/study.h"
 
 namespace game {
 
 namespace {
 
 void MusicForNewGame(Game& g, media::Platform& p) {
-  if (g.ClearShown == kSet && g.Score > g.HighScore) {
+  if (g.ClearShown == kSet && lists::NewRecord(g)) {
     g.HighScore = g.Score;
     if (g.MusicWasOn == kSet) {
       g.MusicOn = kSet;
@@ -35,12 +36,12 @@ void StartGame(Game& g, media::Platform& p) {
   g.Score = 0;
   g.SlotX = kFirstSlotX;
   g.RowY = 440;
-  g.Drawn.fill(kClear);
+  std::fill(g.Drawn.begin(), g.Drawn.end(), kClear);
   g.DrawCount = 0;
   g.CycleCount = 0;
   for (std::string& row : g.Answers) row.clear();
-  g.AnswerIdiom.fill(-1);
-  g.GoldPos.fill(0);
+  std::fill(g.AnswerIdiom.begin(), g.AnswerIdiom.end(), -1);
+  std::fill(g.GoldPos.begin(), g.GoldPos.end(), 0);
   g.WordCount = 0;
   g.GoldBonus = kClear;
   StartHistory(g);
@@ -64,10 +65,9 @@ void ClearGame(Game& g, media::Platform& p) {
   g.ClearShown = kSet;
   g.ClearY = -200;
   g.ClearStep = 5;
-  g.SaveGrid[save::kScoreRow][save::kScoresColumn] = 0;  // any saved game is discarded
-  if (g.Score > g.HighScore) {
+  const bool record = lists::NewRecord(g);
+  if (record) {
     p.PlayEffect(kFanfare, kCentre);
-    g.SaveGrid[save::kHighScoreRow][save::kScoresColumn] = save::NarrowScore(g.Score);
     g.BlinkTick = AsTick(p.Now());
     g.MusicOn = kSet;
     media::PlayMusic(p, true, DataFile(g.AppPath, media::kRecordTuneFile));
@@ -75,8 +75,8 @@ void ClearGame(Game& g, media::Platform& p) {
   } else {
     p.PlayEffect(kClearTune, kCentre);
   }
-  save::WriteSaveGrid(g, p);
-  save::RecordStudy(g, p, save::GameEnd::Finished);
+  lists::KeepClearedGame(g, p, record);
+  lists::RecordStudy(g, p, save::GameEnd::Finished);
 }
 
 }  // namespace game

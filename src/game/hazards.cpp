@@ -3,8 +3,8 @@
 #include "game/blit.h"
 #include "game/effects.h"
 #include "game/idioms.h"
+#include "lists/play.h"
 #include "media/music.h"
-#include "save/study.h"
 
 namespace game {
 
@@ -155,7 +155,7 @@ void UpdateFragments(Game& g, media::Platform& p) {
         p.PlayEffect(kGameOverTune, kCentre);
         g.GameOverShown = kSet;
         g.GoldBonus = kClear;
-        save::RecordStudy(g, p, save::GameEnd::Finished);
+        lists::RecordStudy(g, p, save::GameEnd::Finished);
       }
     }
   }

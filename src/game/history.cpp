@@ -14,7 +14,7 @@ bool Playing(const Game& g) { return g.History.state == HistoryState::Playing; }
 }  // namespace
 
 int16_t RoundNumber(const Game& g) {
-  return static_cast<int16_t>(DrawsSoFar(g.CycleCount, g.DrawCount) / kCandidateCount);
+  return static_cast<int16_t>(DrawsSoFar(g) / kCandidateCount);
 }
 
 void StartHistory(Game& g) {

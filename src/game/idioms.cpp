@@ -1,39 +1,83 @@
 #include "game/idioms.h"
 
+#include <algorithm>
+
 #include "game/idiom_table.h"
 
 namespace game {
 
-void LoadIdioms(Game& g) {
-  for (int i = 0; i < kIdiomCount; ++i) {
-    g.Meaning[i] = kIdiomTable[i].meaning;
-    g.Idiom[i] = kIdiomTable[i].idiom;
-    g.Reading[i] = kIdiomTable[i].reading;
-  }
+namespace {
+
+// A draw is counted; the last of a pass starts the next one afresh.
+void CountDraw(Game& g) {
+  ++g.DrawCount;
+  if (g.DrawCount != PassDraws(g)) return;
+  std::fill(g.Drawn.begin(), g.Drawn.end(), kClear);
+  std::fill(g.Solved.begin(), g.Solved.end(), kClear);
+  // Only the first pass's count starts again; a full count after the second
+  // marks the end of the game.
+  if (g.CycleCount == 0) g.DrawCount = 0;
+  ++g.CycleCount;
 }
 
-int16_t DrawIdiom(Game& g, media::Platform& p, int16_t n) {
+// Fewer than three words were left in the pass: the round fills up with
+// words drawn before, none twice in the round.
+int16_t DrawFillUp(Game& g, media::Platform& p, int taken) {
+  const auto inRound = [&](int16_t word) {
+    return std::find(g.Candidates.begin(), g.Candidates.begin() + taken, word) != g.Candidates.begin() + taken;
+  };
+  int16_t word;
+  do {
+    word = g.Pool[RandomBelow(p, static_cast<int>(g.Pool.size()))];
+  } while (inRound(word));
+  CountDraw(g);
+  return word;
+}
+
+}  // namespace
+
+std::vector<lists::Entry> BuiltInWords() {
+  std::vector<lists::Entry> words;
+  for (const IdiomRow& row : kIdiomTable) words.push_back({row.idiom, row.reading, row.meaning});
+  return words;
+}
+
+void LoadIdioms(Game& g) { UseWords(g, BuiltInWords(), EveryWord(kIdiomCount)); }
+
+void UseWords(Game& g, const std::vector<lists::Entry>& words, std::vector<int16_t> pool) {
+  const size_t n = words.size();
+  g.Idiom.resize(n);
+  g.Reading.resize(n);
+  g.Meaning.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    g.Idiom[i] = words[i].word;
+    g.Reading[i] = words[i].reading;
+    g.Meaning[i] = words[i].meaning;
+  }
+  g.Drawn.assign(n, kClear);
+  g.Solved.assign(n, kClear);
+  g.Pool = std::move(pool);
+  const size_t rows = 2 * static_cast<size_t>(PassDraws(g));
+  g.Answers.assign(rows, std::string());
+  g.AnswerIdiom.assign(rows, 0);
+  g.GoldPos.assign(rows, 0);
+}
+
+int16_t DrawIdiom(Game& g, media::Platform& p) {
   int16_t r;
   do {
-    r = static_cast<int16_t>(RandomBelow(p, n + 1));
+    r = g.Pool[RandomBelow(p, static_cast<int>(g.Pool.size()))];
   } while (g.Drawn[r] != kClear);
   g.Drawn[r] = kSet;
-  ++g.DrawCount;
-  if (g.DrawCount == n + 1) {
-    for (int i = 0; i <= n; ++i) {
-      g.Drawn[i] = kClear;
-      g.Solved[i] = kClear;
-    }
-    // Only the first cycle's count starts again; 102 after the second cycle
-    // marks the end of the game.
-    if (g.CycleCount == 0) g.DrawCount = 0;
-    ++g.CycleCount;
-  }
+  CountDraw(g);
   return r;
 }
 
 void DrawCandidates(Game& g, media::Platform& p) {
-  for (int16_t& candidate : g.Candidates) candidate = DrawIdiom(g, p, kLastIdiom);
+  for (int i = 0; i < kCandidateCount; ++i) {
+    const bool fresh = g.DrawCount < static_cast<int>(g.Pool.size());
+    g.Candidates[i] = fresh ? DrawIdiom(g, p) : DrawFillUp(g, p, i);
+  }
   if (g.HintMode == 1) {
     g.HintText = g.Meaning[g.Candidates[0]];
     g.HintIdiom = g.Candidates[0];

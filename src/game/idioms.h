@@ -1,31 +1,53 @@
-// The idiom table and the draw pool: every idiom comes exactly once per
-// cycle of 102 draws, three draws a round, two cycles a game.
+// The words in play and the draw pool: every word of the pool comes exactly
+// once per pass, three draws a round, two passes a game. The built-in table
+// of 102 idioms makes passes of 34 rounds; a pool that three does not divide
+// ends each pass with a round filled up from words drawn before.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/state.h"
+#include "lists/word_list.h"
 #include "media/platform.h"
 
 namespace game {
 
-inline constexpr int16_t kLastIdiom = kIdiomCount - 1;
-
+// The built-in table, all of it in the pool.
 void LoadIdioms(Game& g);
+// These words in play, a pass drawing those of `pool` (indices into
+// `words`, at least three), with room for every answer row of a game.
+void UseWords(Game& g, const std::vector<lists::Entry>& words, std::vector<int16_t> pool);
 
-// Draws an idiom not yet drawn in this cycle from 0..n; ends the cycle after
-// its last idiom.
-int16_t DrawIdiom(Game& g, media::Platform& p, int16_t n);
+// The built-in table as a list's words.
+std::vector<lists::Entry> BuiltInWords();
+
+// Draws in a pass: the pool rounded up to whole rounds.
+inline int PassDraws(const Game& g) {
+  const int pool = static_cast<int>(g.Pool.size());
+  return kCandidateCount * ((pool + kCandidateCount - 1) / kCandidateCount);
+}
+
+// Draws a word of the pool not yet drawn in this pass; ends the pass after
+// its last draw.
+int16_t DrawIdiom(Game& g, media::Platform& p);
 
 // The round's three candidates, and in hint mode 1 the hint for the first.
 void DrawCandidates(Game& g, media::Platform& p);
 
-// Draws made so far in a game whose pool counters are these: 0..204.
-inline int DrawsSoFar(int cycleCount, int drawCount) {
-  if (cycleCount >= 2) return 2 * kIdiomCount;
-  return cycleCount == 1 ? kIdiomCount + drawCount : drawCount;
+// Draws made so far in a game whose pool counters are these, with passes of
+// `passDraws` draws: 0..2 passes.
+inline int DrawsSoFar(int cycleCount, int drawCount, int passDraws = kIdiomCount) {
+  if (cycleCount >= 2) return 2 * passDraws;
+  return cycleCount == 1 ? passDraws + drawCount : drawCount;
 }
+inline int DrawsSoFar(const Game& g) { return DrawsSoFar(g.CycleCount, g.DrawCount, PassDraws(g)); }
 
-// All 204 draws of the game have been made.
-inline bool AllDrawsPlayed(const Game& g) { return g.CycleCount == 2 && g.DrawCount == 102; }
+// Every draw of the game has been made: both passes are over.
+inline bool AllDrawsPlayed(const Game& g) { return g.CycleCount == 2 && g.DrawCount == PassDraws(g); }
+
+// The draws the game will still make after the round in play.
+inline int DrawsToCome(const Game& g) { return 2 * PassDraws(g) - DrawsSoFar(g); }
 
 // The twelve characters of the round's three candidates, in draw order.
 std::string CandidateLetters(const Game& g);

@@ -18,7 +18,7 @@ void UpdateLetters(Game& g, media::Platform& p);
 // The letters placed so far in the row being assembled; none once every
 // row of the game is solved.
 inline std::string_view RowBeingAssembled(const Game& g) {
-  return g.WordCount < kAnswerRows ? std::string_view(g.Answers[g.WordCount]) : std::string_view();
+  return g.WordCount < static_cast<int>(g.Answers.size()) ? std::string_view(g.Answers[g.WordCount]) : std::string_view();
 }
 
 // The answer row's y for this many solved rows: 30 higher for each of the

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/history.h"
+#include "lists/offer.h"
 #include "media/draw_types.h"
 
 namespace game {
@@ -35,9 +37,9 @@ inline constexpr int kBulletCount = 50;
 inline constexpr int kHazardCount = 12;  // stones, bombs and blast marks
 inline constexpr int kFragmentCount = 10;
 inline constexpr int kTitleCount = 5;
-inline constexpr int kIdiomCount = 102;
+inline constexpr int kIdiomCount = 102;  // the built-in table
 inline constexpr int kCandidateCount = 3;
-inline constexpr int kAnswerRows = 204;
+inline constexpr int kAnswerRows = 204;  // the built-in game's: two passes of 102
 inline constexpr int kSaveRows = 204;
 inline constexpr int kSaveFields = 19;
 // Energy never rises above this.
@@ -58,6 +60,12 @@ struct HeldControls {
   int16_t frames = 0;  // frames the cannon has gone one way by a held key or D-pad, without a break
   bool operator==(const HeldControls&) const = default;
 };
+// Word indices 0..n-1, in order.
+inline std::vector<int16_t> EveryWord(int n) {
+  std::vector<int16_t> words(n);
+  for (int i = 0; i < n; ++i) words[i] = static_cast<int16_t>(i);
+  return words;
+}
 
 struct Game {
   // Moving things.
@@ -70,21 +78,24 @@ struct Game {
   std::array<Actor, kHazardCount> Blasts;
   std::array<Actor, kTitleCount> TitleLetters;
 
-  // The idiom table and the draw pool.
-  std::array<std::string, kIdiomCount> Meaning;
-  std::array<std::string, kIdiomCount> Idiom;
-  std::array<std::string, kIdiomCount> Reading;
-  std::array<Flag, kIdiomCount> Drawn{};
-  std::array<Flag, kIdiomCount> Solved{};
+  // The words in play and the draw pool: the built-in table of 102 idioms
+  // unless the title chose a player's list. Pool holds the words a pass
+  // draws: all of them, or those of a practice game.
+  std::vector<std::string> Meaning = std::vector<std::string>(kIdiomCount);
+  std::vector<std::string> Idiom = std::vector<std::string>(kIdiomCount);
+  std::vector<std::string> Reading = std::vector<std::string>(kIdiomCount);
+  std::vector<Flag> Drawn = std::vector<Flag>(kIdiomCount);
+  std::vector<Flag> Solved = std::vector<Flag>(kIdiomCount);
+  std::vector<int16_t> Pool = EveryWord(kIdiomCount);
   int16_t DrawCount = 0;
   int16_t CycleCount = 0;
   std::array<int16_t, kCandidateCount> Candidates{};
   std::array<std::string, kLetterCount> LetterText;
 
-  // Answer rows.
-  std::array<std::string, kAnswerRows> Answers;
-  std::array<int16_t, kAnswerRows> AnswerIdiom{};
-  std::array<int16_t, kAnswerRows> GoldPos{};
+  // Answer rows: one for every draw of the game.
+  std::vector<std::string> Answers = std::vector<std::string>(kAnswerRows);
+  std::vector<int16_t> AnswerIdiom = std::vector<int16_t>(kAnswerRows);
+  std::vector<int16_t> GoldPos = std::vector<int16_t>(kAnswerRows);
   int16_t WordCount = 0;
   int16_t SlotX = 0;
   int16_t RowY = 0;
@@ -152,6 +163,8 @@ struct Game {
   HeldControls Held;
   Device LastDevice = Device::Mouse;
   int16_t PadsConnected = 0;
+  // What the title offers to play, and which is chosen.
+  lists::Offer Offer;
 };
 
 // Milliseconds since `tick`, safe across a wrap of the clock.

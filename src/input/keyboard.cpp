@@ -1,11 +1,14 @@
 #include "input/keyboard.h"
 
+#include "frame/list_title.h"
 #include "frame/review.h"
 #include "game/flow.h"
 #include "game/history.h"
 #include "game/paths.h"
 #include "media/data_files.h"
 #include "input/mouse.h"
+#include "lists/choices.h"
+#include "lists/play.h"
 #include "media/draw.h"
 #include "media/music.h"
 #include "media/program_end.h"
@@ -19,8 +22,8 @@ namespace {
 using game::kClear;
 using game::kSet;
 
-bool SavedGame(const game::Game& g) { return save::SavedScore(g.SaveGrid) > 0; }
-bool NoSavedGame(const game::Game& g) { return save::SavedScore(g.SaveGrid) == 0; }
+bool SavedGame(const game::Game& g) { return lists::SavedGameMark(g) > 0; }
+bool NoSavedGame(const game::Game& g) { return lists::SavedGameMark(g) == 0; }
 bool OnEndScreen(const game::Game& g) { return g.GameOverShown == kSet || g.ClearShown == kSet; }
 
 void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
@@ -33,16 +36,16 @@ void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
 // the game's idioms go into the study record. A save that failed leaves the
 // question up, and it says so.
 void SaveForLater(game::Game& g, media::Platform& p) {
-  if (save::SaveGame(g, p) == save::SaveOutcome::NotSaved) {
+  if (lists::SaveGame(g, p) == save::SaveOutcome::NotSaved) {
     g.SaveFailed = true;
     return;
   }
   media::QuitProgram(p);
-  save::RecordStudy(g, p, save::GameEnd::SavedForLater);
+  lists::RecordStudy(g, p, save::GameEnd::SavedForLater);
 }
 
 void Resume(game::Game& g, media::Platform& p) {
-  save::ResumeGame(g, p);
+  lists::ResumeGame(g, p);
   if (g.TitleShown == kClear) game::ResumeHistory(g);
 }
 
@@ -133,10 +136,32 @@ void ReviewKey(game::Game& g, media::Platform& p, int keyCode) {
   }
 }
 
+// The page of a list's messages over the title scrolls as the review does;
+// M or Esc close it.
+void ListMessagesKey(game::Game& g, media::Platform& p, int keyCode) {
+  switch (keyCode) {
+    case media::kKeyM:
+    case media::kKeyEsc: return frame::CloseListMessages(g);
+    case media::kKeyUp: return frame::ScrollListMessages(g, -1);
+    case media::kKeyDown: return frame::ScrollListMessages(g, 1);
+    case media::kKeyPageUp: return frame::PageListMessages(g, -1);
+    case media::kKeyPageDown: return frame::PageListMessages(g, 1);
+    case media::kKeyHome: return frame::ListMessagesToTop(g);
+    case media::kKeyEnd: return frame::ListMessagesToBottom(g);
+    case media::kKeyZ: return SwitchMusic(g, p);
+    default: return;
+  }
+}
+
+void ChooseList(game::Game& g) {
+  if (g.TitleShown == kSet) lists::ChooseNext(g);
+}
+
 }  // namespace
 
 void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
   if (g.ReviewShown == kSet) return ReviewKey(g, p, keyCode);
+  if (g.Offer.messagesShown) return ListMessagesKey(g, p, keyCode);
   switch (keyCode) {
     case media::kKeyEsc: return Escape(g, p);
     case media::kKeySpace: return Space(g);
@@ -150,6 +175,8 @@ void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
     case media::kKeyUp: return MouseDown(g, p, media::kButtonLeft);
     case media::kKeyDown: return MouseDown(g, p, media::kButtonRight);
     case media::kKeyEnter: return DblClick(g, p);
+    case media::kKeyL: return ChooseList(g);
+    case media::kKeyM: return frame::OpenListMessages(g);
     default: return;
   }
 }
@@ -163,7 +190,9 @@ void KeyRepeat(game::Game& g, media::Platform& p, int keyCode) {
 }
 
 void DblClick(game::Game& g, media::Platform& p) {
-  if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet) game::StartGame(g, p);
+  if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet && lists::ChosenPlayable(g) &&
+      !g.Offer.messagesShown)
+    game::StartGame(g, p);
 }
 
 // Quitting without saving writes no file: the player chose to keep none of
@@ -171,9 +200,10 @@ void DblClick(game::Game& g, media::Platform& p) {
 void QuitWithoutSaving(media::Platform& p) { media::QuitProgram(p); }
 
 void CloseWindow(game::Game& g, media::Platform& p) {
-  // The review stands over an end screen, where Esc ends the program; in
-  // the review itself Esc only closes the review.
-  if (g.ReviewShown == kSet) return QuitWithoutSaving(p);
+  // The review stands over an end screen, and the messages of a list over
+  // the title, where Esc ends the program; on the page itself Esc only
+  // closes it.
+  if (g.ReviewShown == kSet || g.Offer.messagesShown) return QuitWithoutSaving(p);
   KeyDown(g, p, media::kKeyEsc);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/list_title.h"
 #include "frame/review.h"
 #include "game/flow.h"
 #include "game/idioms.h"
@@ -56,7 +57,9 @@ void MouseDown(game::Game& g, media::Platform& p, int button) {
 void MouseWheel(game::Game& g, int notches) {
   // No list is longer than a thousand items; the bound keeps -notches sane.
   constexpr int kMostNotches = 1000;
-  if (g.ReviewShown == kSet) frame::ScrollReview(g, -std::clamp(notches, -kMostNotches, kMostNotches));
+  const int items = -std::clamp(notches, -kMostNotches, kMostNotches);
+  if (g.ReviewShown == kSet) frame::ScrollReview(g, items);
+  if (g.Offer.messagesShown) frame::ScrollListMessages(g, items);
 }
 
 void FireBullet(game::Game& g) {

@@ -6,6 +6,7 @@
 #include "input/held.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "lists/choices.h"
 
 namespace input {
 
@@ -72,7 +73,7 @@ constexpr Meaning kMeanings[] = {
 Screen ScreenOf(const game::Game& g) {
   if (g.ReviewShown == kSet) return Screen::Review;
   if (g.TitleShown == kSet)
-    return g.SaveGrid[0][0] == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
+    return lists::SavedGameMark(g) == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
   if (g.SavePrompt == kSet) return Screen::SaveQuestion;
   if (g.GameOverShown == kSet || g.ClearShown == kSet)
     return g.AskHint == kSet ? Screen::EndQuestion : Screen::EndScreen;

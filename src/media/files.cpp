@@ -295,6 +295,23 @@ FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& byt
   return FileStatus::Ok;
 }
 
+FileStatus ListFolderOnDisk(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                            std::string& error) {
+  names.clear();
+  std::error_code ec;
+  fs::directory_iterator entries(folder, ec);
+  if (ec == std::errc::no_such_file_or_directory) return FileStatus::Missing;
+  for (; !ec && entries != fs::directory_iterator() && names.size() <= limit; entries.increment(ec))
+    names.push_back(entries->path().filename().string());
+  if (ec) {
+    names.clear();
+    error = Describe("cannot read the folder", folder, ec.value());
+    return FileStatus::Failed;
+  }
+  std::sort(names.begin(), names.end());
+  return FileStatus::Ok;
+}
+
 WriteOutcome ReplaceFiles(std::span<const FileWrite> files, std::string& error, const FileStepHook& hook) {
   std::vector<std::string> paths;
   for (const FileWrite& file : files) {

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/platform.h"
 
@@ -34,6 +35,11 @@ enum class FileStep : uint8_t { Remove, Create, Write, Sync, SyncFolder, Rename 
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
 
 FileStatus ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error);
+
+// The names in `folder` but "." and "..", sorted by their bytes, at most
+// `limit` and one more.
+FileStatus ListFolderOnDisk(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                            std::string& error);
 
 // Replaces every file of `files` whole, in the way described above, or none;
 // a step that fails after the commit is left to RecoverFiles. Before it

@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "lists/utf8.h"
+#include "media/font_lookup.h"
+#include "media/platform.h"
 
 namespace media {
 
@@ -181,6 +183,16 @@ std::optional<lists::TextMetrics> FontMetrics(const std::string& fontFile, std::
   return lists::TextMetrics{
       [face](char32_t cp) { return face->Drawable(cp); },
       [face](std::string_view text, int points, bool bold) { return face->Width(text, points, bold); }};
+}
+
+bool ListFont::Ready(std::string& error) {
+  if (metrics) return true;
+  try {
+    metrics = FontMetrics(FindGameFont(), error);
+  } catch (const PlatformError& e) {
+    error = e.what();
+  }
+  return metrics.has_value();
 }
 
 }  // namespace media

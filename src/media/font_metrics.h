@@ -24,4 +24,17 @@ inline constexpr int kBoldExtraWidth = 1;
 // copies share one face: use them from one thread at a time.
 std::optional<lists::TextMetrics> FontMetrics(const std::string& fontFile, std::string& error);
 
+// The game's face measured for the list check, as both back ends answer
+// for it: opened when first asked for.
+struct ListFont {
+  std::optional<lists::TextMetrics> metrics;
+
+  // False, with the cause in `error`, when the face is missing or will not open.
+  bool Ready(std::string& error);
+  bool Has(char32_t c) const { return metrics && metrics->drawable(c); }
+  int Width(std::string_view text, int points, bool bold) const {
+    return metrics ? metrics->width(text, points, bold) : 0;
+  }
+};
+
 }  // namespace media

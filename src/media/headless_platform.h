@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "media/files.h"
+#include "media/font_metrics.h"
 #include "media/platform.h"
 #include "media/rng.h"
 
@@ -80,6 +81,13 @@ class HeadlessPlatform final : public Platform {
   WriteOutcome WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
+  FileStatus ListFolder(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                        std::string& error) override {
+    return ListFolderOnDisk(folder, limit, names, error);
+  }
+  bool FontReady(std::string& error) override { return listFont_.Ready(error); }
+  bool FontHas(char32_t c) override { return listFont_.Has(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override { return listFont_.Width(text, points, bold); }
 
   // What the last flipped frame drew, in drawing order.
   const std::vector<DrawOp>& LastFrame() const { return lastFrame_; }
@@ -120,6 +128,7 @@ class HeadlessPlatform final : public Platform {
  private:
   void EnsureCanvas();
 
+  ListFont listFont_;  // opened when a list is first checked
   std::string appDir_;
   std::string assetDir_;
   std::string saveFolder_;

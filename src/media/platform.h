@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/draw_types.h"
 
@@ -43,6 +44,8 @@ inline constexpr int kKeyR = 82, kKeyTab = 9, kKeyUp = 38, kKeyDown = 40, kKeyPa
 inline constexpr int kKeyLeft = 37, kKeyRight = 39, kKeyEnter = 13;
 // Any key the game has no use for: it only tells that the keyboard is in use.
 inline constexpr int kKeyOther = 0;
+// The title's keys for the players' lists: the next choice, its messages.
+inline constexpr int kKeyL = 76, kKeyM = 77;
 // Mouse buttons.
 inline constexpr int kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
 
@@ -160,6 +163,20 @@ class Platform {
     const FileWrite one[] = {{path, bytes}};
     return WriteFiles(one, error) != WriteOutcome::NotWritten;
   }
+
+  // The names in `folder`, sorted by their bytes: at most `limit` and one
+  // more, so that a fuller folder shows as too full. Missing when there is
+  // no such folder.
+  virtual FileStatus ListFolder(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                                std::string& error) = 0;
+
+  // The game's face as a player's list is checked against it. FontReady
+  // opens it when need be, false with the cause in `error` when it will
+  // not open; then FontHas tells whether it draws a character, and
+  // TextWidth how wide a text comes out, in pixels, at a size.
+  virtual bool FontReady(std::string& error) = 0;
+  virtual bool FontHas(char32_t c) = 0;
+  virtual int TextWidth(std::string_view text, int points, bool bold) = 0;
 
   // Moves whatever stands at `path` to `path` + ".bad", or ".bad.1", ".bad.2",
   // ... when that name is taken, never replacing anything; `keptAs` receives

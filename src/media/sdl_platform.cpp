@@ -75,6 +75,8 @@ int KeyCode(SDL_Keycode sym) {
     case SDLK_RSHIFT: return kKeyShift;
     case SDLK_z: return kKeyZ;
     case SDLK_r: return kKeyR;
+    case SDLK_l: return kKeyL;
+    case SDLK_m: return kKeyM;
     case SDLK_TAB: return kKeyTab;
     case SDLK_UP: return kKeyUp;
     case SDLK_DOWN: return kKeyDown;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "media/files.h"
+#include "media/font_metrics.h"
 #include "media/game_folders.h"
 #include "media/platform.h"
 #include "media/rng.h"
@@ -64,6 +66,13 @@ class SdlPlatform final : public Platform {
   WriteOutcome WriteFiles(std::span<const FileWrite> files, std::string& error) override;
   FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
+  FileStatus ListFolder(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                        std::string& error) override {
+    return ListFolderOnDisk(folder, limit, names, error);
+  }
+  bool FontReady(std::string& error) override { return listFont_.Ready(error); }
+  bool FontHas(char32_t c) override { return listFont_.Has(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override { return listFont_.Width(text, points, bold); }
 
   // The music back end, for measurements.
   const SdlMusic& Music() const { return music_; }
@@ -117,6 +126,7 @@ class SdlPlatform final : public Platform {
 
   Rng rng_;
   GameFolders folders_;
+  ListFont listFont_;  // opened when a list is first checked
   DisplayOptions display_;
   Sound sound_;
   SDL_Window* window_ = nullptr;

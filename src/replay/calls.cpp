@@ -90,6 +90,17 @@ std::vector<std::string> Fields(const KeepAsideAnswer& a) {
   return {a.name, WordOf(kSuccessWords, a.ok), a.keptAs, a.error};
 }
 
+std::vector<std::string> Fields(const ListAnswer& a) {
+  std::vector<std::string> out{std::to_string(a.names.size())};
+  out.insert(out.end(), a.names.begin(), a.names.end());
+  out.push_back(a.name);
+  out.push_back(WordOf(kStatusWords, a.status));
+  out.push_back(a.error);
+  return out;
+}
+
+std::vector<std::string> Fields(const FontAnswer& a) { return {WordOf(kSuccessWords, a.ok), a.error}; }
+
 std::vector<std::string> Fields(const Failure& a) { return {a.call, a.message}; }
 
 std::optional<ReadAnswer> ParseRead(std::span<const std::string> fields) {
@@ -128,6 +139,23 @@ std::optional<KeepAsideAnswer> ParseKeepAside(std::span<const std::string> field
   a.name = fields[0];
   a.keptAs = fields[2];
   a.error = fields[3];
+  return a;
+}
+
+std::optional<ListAnswer> ParseList(std::span<const std::string> fields) {
+  ListAnswer a;
+  size_t count = 0;
+  if (!TakeList(fields, 1, 3, count) || !ValueOf(kStatusWords, fields[2 + count], a.status)) return std::nullopt;
+  a.names.assign(fields.begin() + 1, fields.begin() + 1 + static_cast<std::ptrdiff_t>(count));
+  a.name = fields[1 + count];
+  a.error = fields.back();
+  return a;
+}
+
+std::optional<FontAnswer> ParseFont(std::span<const std::string> fields) {
+  FontAnswer a;
+  if (fields.size() != 2 || !ValueOf(kSuccessWords, fields[0], a.ok)) return std::nullopt;
+  a.error = fields[1];
   return a;
 }
 

@@ -45,6 +45,21 @@ struct KeepAsideAnswer {
   std::string error;
 };
 
+// A folder's names, as the lists folder is read at the start.
+struct ListAnswer {
+  std::string name;
+  media::FileStatus status = media::FileStatus::Missing;
+  std::vector<std::string> names;
+  std::string error;
+};
+
+// Whether the game's face opened for a list's check. What it then says of
+// characters and widths is the installed face's, asked again on replay.
+struct FontAnswer {
+  bool ok = false;
+  std::string error;
+};
+
 // A call of the platform that raised a failure, with its message.
 struct Failure {
   std::string call;
@@ -55,12 +70,16 @@ inline constexpr const char* kReadCall = "read";
 inline constexpr const char* kWriteCall = "write";
 inline constexpr const char* kRecoverCall = "recover";
 inline constexpr const char* kKeepAsideCall = "keep-aside";
+inline constexpr const char* kListCall = "list";
+inline constexpr const char* kFontCall = "font";
 inline constexpr const char* kFailureCall = "fail";
 
 std::vector<std::string> Fields(const ReadAnswer& a);
 std::vector<std::string> Fields(const WriteAnswer& a);
 std::vector<std::string> Fields(const RecoverAnswer& a);
 std::vector<std::string> Fields(const KeepAsideAnswer& a);
+std::vector<std::string> Fields(const ListAnswer& a);
+std::vector<std::string> Fields(const FontAnswer& a);
 std::vector<std::string> Fields(const Failure& a);
 
 // Each returns nothing when the fields do not have its layout.
@@ -68,6 +87,8 @@ std::optional<ReadAnswer> ParseRead(std::span<const std::string> fields);
 std::optional<WriteAnswer> ParseWrite(std::span<const std::string> fields);
 std::optional<RecoverAnswer> ParseRecover(std::span<const std::string> fields);
 std::optional<KeepAsideAnswer> ParseKeepAside(std::span<const std::string> fields);
+std::optional<ListAnswer> ParseList(std::span<const std::string> fields);
+std::optional<FontAnswer> ParseFont(std::span<const std::string> fields);
 std::optional<Failure> ParseFailure(std::span<const std::string> fields);
 
 }  // namespace replay

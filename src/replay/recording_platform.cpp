@@ -135,4 +135,17 @@ bool RecordingPlatform::KeepAside(const std::string& path, std::string& keptAs, 
   return answer.ok;
 }
 
+media::FileStatus RecordingPlatform::ListFolder(const std::string& folder, size_t limit,
+                                                std::vector<std::string>& names, std::string& error) {
+  const media::FileStatus status = real_.ListFolder(folder, limit, names, error);
+  WriteCall(kListCall, Fields(ListAnswer{Name(folder), status, names, error}));
+  return status;
+}
+
+bool RecordingPlatform::FontReady(std::string& error) {
+  const bool ok = real_.FontReady(error);
+  WriteCall(kFontCall, Fields(FontAnswer{ok, error}));
+  return ok;
+}
+
 }  // namespace replay

@@ -56,6 +56,11 @@ class RecordingPlatform final : public media::Platform {
   media::WriteOutcome WriteFiles(std::span<const media::FileWrite> files, std::string& error) override;
   media::FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
+  media::FileStatus ListFolder(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                               std::string& error) override;
+  bool FontReady(std::string& error) override;
+  bool FontHas(char32_t c) override { return real_.FontHas(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override { return real_.TextWidth(text, points, bold); }
 
  private:
   // Runs a call of the real platform; a failure it raises is written down

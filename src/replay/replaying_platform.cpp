@@ -234,4 +234,29 @@ bool ReplayingPlatform::KeepAside(const std::string& path, std::string& keptAs, 
   return answer.ok;
 }
 
+media::FileStatus ReplayingPlatform::ListFolder(const std::string& folder, size_t limit,
+                                                std::vector<std::string>& names, std::string& error) {
+  const auto [answer, item] = ExpectCall(kListCall, ParseList);
+  if (answer.name != Name(folder))
+    Stop(Outcome::Differs,
+         LineOf(item) + ": the replayed game reads the folder " + Name(folder) + ", the recorded one " + answer.name);
+  if (answer.names.size() > limit + 1)
+    Stop(Outcome::Damaged, LineOf(item) + ": more names in " + answer.name + " than the game ever reads");
+  names = answer.names;
+  error = answer.error;
+  return answer.status;
+}
+
+// The face's answers about characters and widths come from the face
+// installed here: a replay needs the face the recording was made with.
+bool ReplayingPlatform::FontReady(std::string& error) {
+  const auto [answer, item] = ExpectCall(kFontCall, ParseFont);
+  std::string here;
+  if (answer.ok && !under_.FontReady(here))
+    Stop(Outcome::CannotRun, LineOf(item) + ": the game's face, which the recorded game measured a list with, " +
+                                 "will not open here (" + here + ")");
+  error = answer.error;
+  return answer.ok;
+}
+
 }  // namespace replay

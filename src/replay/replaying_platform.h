@@ -73,6 +73,11 @@ class ReplayingPlatform final : public media::Platform {
   media::WriteOutcome WriteFiles(std::span<const media::FileWrite> files, std::string& error) override;
   media::FileRecovery RecoverFiles(std::span<const std::string> paths, std::string& error) override;
   bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) override;
+  media::FileStatus ListFolder(const std::string& folder, size_t limit, std::vector<std::string>& names,
+                               std::string& error) override;
+  bool FontReady(std::string& error) override;
+  bool FontHas(char32_t c) override { return under_.FontHas(c); }
+  int TextWidth(std::string_view text, int points, bool bold) override { return under_.TextWidth(text, points, bold); }
 
  private:
   // The next item, which must be of this kind (a call of this name).

@@ -121,15 +121,9 @@ bool CaughtLetterFits(int x, int y, int dx) {
 
 std::string CheckLetterPlaces(const Grid& grid) {
   for (int r = 0; r < game::kLetterCount; ++r) {
-    const int x = grid[r][kLetterXColumn], y = grid[r][kLetterYColumn], dx = grid[r][kLetterDXColumn];
-    const int active = grid[r][kLetterActiveColumn], caught = grid[r][kLetterCaughtColumn];
-    if (!InRange(active, 0, 1) || !InRange(caught, 0, 1))
-      return Describe("the flags of a letter are not 0 or 1: letter", r);
-    // Only a caught block ever leaves play.
-    const bool fits = caught == 1 ? CaughtLetterFits(x, y, dx) : active == 1 && ScrollingLetterFits(r, x, y, dx);
-    if (!fits)
-      return "letter " + std::to_string(r) + " is where no game puts it: x " + std::to_string(x) + ", y " +
-             std::to_string(y) + ", step " + std::to_string(dx);
+    std::string reason = CheckLetterPlace(r, grid[r][kLetterXColumn], grid[r][kLetterYColumn], grid[r][kLetterDXColumn],
+                                          grid[r][kLetterActiveColumn], grid[r][kLetterCaughtColumn]);
+    if (!reason.empty()) return reason;
   }
   return {};
 }
@@ -384,6 +378,15 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
     }
   }
   return true;
+}
+
+std::string CheckLetterPlace(int r, int x, int y, int dx, int active, int caught) {
+  if (!InRange(active, 0, 1) || !InRange(caught, 0, 1)) return Describe("the flags of a letter are not 0 or 1: letter", r);
+  // Only a caught block ever leaves play.
+  const bool fits = caught == 1 ? CaughtLetterFits(x, y, dx) : active == 1 && ScrollingLetterFits(r, x, y, dx);
+  if (fits) return {};
+  return "letter " + std::to_string(r) + " is where no game puts it: x " + std::to_string(x) + ", y " +
+         std::to_string(y) + ", step " + std::to_string(dx);
 }
 
 std::string CheckSavedGame(const Grid& grid, size_t fileBytes, const SavedLetters* letters) {

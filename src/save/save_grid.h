@@ -37,6 +37,10 @@ struct SavedLetters {
 std::string EncodeLettersFile(const SavedLetters& saved, std::string& error);
 bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string& error);
 
+// Why letter r (0..11) of a saved round, with these cells (flags as 0 or
+// 1), stands where no game puts it; empty when a game can.
+std::string CheckLetterPlace(int r, int x, int y, int dx, int active, int caught);
+
 // Why the saved game in `grid` with these letters cannot be resumed; empty
 // when it can.
 std::string CheckSavedGame(const game::SaveGridCells& grid, size_t fileBytes, const SavedLetters* letters);

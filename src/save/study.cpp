@@ -1,6 +1,7 @@
 #include "save/study.h"
 
 #include <charconv>
+#include <functional>
 #include <vector>
 
 #include "game/idiom_table.h"
@@ -13,6 +14,18 @@ namespace {
 
 using game::HistoryState;
 using media::Warn;
+
+uint32_t AddOne(uint32_t n) { return n < kMostTimes ? n + 1 : n; }
+
+// Whether the record counts this draw of the game: the rows solved before a
+// resumed game was saved were counted by the game that saved them, and the
+// round in play when saving is counted by the game that continues it.
+bool Counts(const game::Game& g, GameEnd end, const game::DrawnIdiom& draw) {
+  if (draw.round == game::kBeforeTheSave) return false;
+  return end == GameEnd::Finished || draw.round != game::RoundNumber(g);
+}
+
+}  // namespace
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
@@ -27,7 +40,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return out;
 }
 
-// Plain decimal digits only, up to the largest figure the record keeps.
 bool Count(std::string_view text, uint32_t& value) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
@@ -35,6 +47,70 @@ bool Count(std::string_view text, uint32_t& value) {
   std::from_chars(text.data(), text.data() + text.size(), value);
   return true;
 }
+
+bool DecodeLines(std::string_view bytes, std::string_view header,
+                 const std::function<std::string(std::string_view line)>& decodeLine, std::string& error) {
+  // Editors on some systems mark UTF-8 text so at its start.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  // A record emptied by hand holds no figures yet.
+  if (bytes.empty()) return true;
+  for (int number = 1; !bytes.empty(); ++number) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string cause;
+    if (number == 1) {
+      if (line != header) cause = "the first line is not \"" + std::string(header) + "\"";
+    } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
+      cause = decodeLine(line);
+    }
+    if (!cause.empty()) {
+      error = "line " + std::to_string(number) + ": " + cause;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadOrSetAside(media::Platform& p, const std::string& path, size_t limit,
+                    const std::function<bool(std::string_view bytes, std::string& error)>& decode, const char* what) {
+  std::string bytes, reason;
+  media::FileStatus status = p.ReadFile(path, limit, bytes, reason);
+  if (status == media::FileStatus::Missing) return true;
+  if (status == media::FileStatus::Ok && bytes.size() > limit) {
+    reason = path + " is longer than " + std::to_string(limit) + " bytes";
+    status = media::FileStatus::Failed;
+  }
+  if (status == media::FileStatus::Ok && decode(bytes, reason)) return true;
+  std::string keptAs, error;
+  if (p.KeepAside(path, keptAs, error)) {
+    Warn(std::string(what) + " " + path + " cannot be used (" + reason + "); it is kept as " + keptAs +
+         " and a fresh one begins");
+    return true;
+  }
+  Warn(std::string(what) + " " + path + " cannot be used (" + reason + ") nor kept aside (" + error +
+       "); it is not written over");
+  return false;
+}
+
+void AddGameTo(const game::Game& g, GameEnd end, const std::function<game::Tally&(int16_t word)>& tallyOf) {
+  for (const game::DrawnIdiom& draw : g.History.draws) {
+    if (!Counts(g, end, draw)) continue;
+    game::Tally& tally = tallyOf(draw.idiom);
+    tally.drawn = AddOne(tally.drawn);
+    if (draw.answered) tally.answered = AddOne(tally.answered);
+  }
+}
+
+bool AddsAnything(const game::Game& g, GameEnd end) {
+  for (const game::DrawnIdiom& draw : g.History.draws)
+    if (Counts(g, end, draw)) return true;
+  return false;
+}
+
+namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 40)) + "\""; }
 
@@ -55,55 +131,15 @@ std::string DecodeLine(std::string_view line, StudyRecord& record, std::array<bo
   return {};
 }
 
-uint32_t AddOne(uint32_t n) { return n < kMostTimes ? n + 1 : n; }
-
-// Whether the record counts this draw of the game: the rows solved before a
-// resumed game was saved were counted by the game that saved them, and the
-// round in play when saving is counted by the game that continues it.
-bool Counts(const game::Game& g, GameEnd end, const game::DrawnIdiom& draw) {
-  if (draw.round == game::kBeforeTheSave) return false;
-  return end == GameEnd::Finished || draw.round != game::RoundNumber(g);
-}
-
-bool AddsAnything(const game::Game& g, GameEnd end) {
-  for (const game::DrawnIdiom& draw : g.History.draws)
-    if (Counts(g, end, draw)) return true;
-  return false;
-}
-
-void AddGame(const game::Game& g, GameEnd end, StudyRecord& record) {
-  for (const game::DrawnIdiom& draw : g.History.draws) {
-    if (!Counts(g, end, draw)) continue;
-    game::Tally& tally = record[draw.idiom];
-    tally.drawn = AddOne(tally.drawn);
-    if (draw.answered) tally.answered = AddOne(tally.answered);
-  }
-}
-
 std::string StudyPath(const game::Game& g) { return g.SaveFolder + game::kStudyFile; }
 
 // The record on disk, or a fresh one. False when a damaged record could not
 // be kept aside, so that it must not be written over.
 bool ReadStudy(const game::Game& g, media::Platform& p, StudyRecord& record) {
-  const std::string path = StudyPath(g);
-  std::string bytes, reason;
-  media::FileStatus status = p.ReadFile(path, kStudyFileLimit, bytes, reason);
-  if (status == media::FileStatus::Missing) return true;
-  if (status == media::FileStatus::Ok && bytes.size() > kStudyFileLimit) {
-    reason = path + " is longer than " + std::to_string(kStudyFileLimit) + " bytes";
-    status = media::FileStatus::Failed;
-  }
-  if (status == media::FileStatus::Ok && DecodeStudy(bytes, record, reason)) return true;
-  record = {};
-  std::string keptAs, error;
-  if (p.KeepAside(path, keptAs, error)) {
-    Warn("the study record " + path + " cannot be used (" + reason + "); it is kept as " + keptAs +
-         " and a fresh record begins");
-    return true;
-  }
-  Warn("the study record " + path + " cannot be used (" + reason + ") nor kept aside (" + error +
-       "); this game is not added to it");
-  return false;
+  const auto decode = [&record](std::string_view bytes, std::string& error) {
+    return DecodeStudy(bytes, record, error);
+  };
+  return ReadOrSetAside(p, StudyPath(g), kStudyFileLimit, decode, "the study record");
 }
 
 }  // namespace
@@ -121,30 +157,11 @@ std::string EncodeStudy(const StudyRecord& record) {
 
 bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error) {
   record = {};
-  // Editors on some systems mark UTF-8 text so at its start.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  // A record emptied by hand holds no figures yet.
-  if (bytes.empty()) return true;
   std::array<bool, game::kIdiomCount> seen{};
-  for (int number = 1; !bytes.empty(); ++number) {
-    const size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string cause;
-    if (number == 1) {
-      if (line != kStudyHeader) cause = "the first line is not \"" + std::string(kStudyHeader) + "\"";
-    } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
-      cause = DecodeLine(line, record, seen);
-    }
-    if (!cause.empty()) {
-      error = "line " + std::to_string(number) + ": " + cause;
-      record = {};
-      return false;
-    }
-  }
-  return true;
+  const auto decodeLine = [&](std::string_view line) { return DecodeLine(line, record, seen); };
+  if (DecodeLines(bytes, kStudyHeader, decodeLine, error)) return true;
+  record = {};
+  return false;
 }
 
 void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
@@ -154,7 +171,7 @@ void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
   if (!AddsAnything(g, end)) return;
   StudyRecord record{};
   const bool writable = ReadStudy(g, p, record);
-  AddGame(g, end, record);
+  AddGameTo(g, end, [&record](int16_t idiom) -> game::Tally& { return record[idiom]; });
   for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = record[draw.idiom];
   if (!writable) return;
   std::string error;

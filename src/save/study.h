@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,27 @@ enum class GameEnd : uint8_t {
 // review each idiom's figures. A record that cannot be used is kept aside
 // as study.txt.bad and a fresh one begins; nothing here ends the game.
 void RecordStudy(game::Game& g, media::Platform& p, GameEnd end);
+
+// Shared with the study records of players' lists (lists/word_study.h):
+// a line's fields split at blanks; a count of plain decimal digits up to
+// kMostTimes; the lines of a record after its header, each given to
+// `decodeLine`, which returns the cause when the line is bad.
+std::vector<std::string_view> Fields(std::string_view line);
+bool Count(std::string_view text, uint32_t& value);
+bool DecodeLines(std::string_view bytes, std::string_view header,
+                 const std::function<std::string(std::string_view line)>& decodeLine, std::string& error);
+
+// Reads a record file with `decode`; a missing one leaves what `decode`
+// fills fresh. One that cannot be used is kept aside (path.bad) and a fresh
+// one begins, said on standard error; false when it cannot be kept aside
+// either, so that it must not be written over.
+bool ReadOrSetAside(media::Platform& p, const std::string& path, size_t limit,
+                    const std::function<bool(std::string_view bytes, std::string& error)>& decode, const char* what);
+
+// The game's draws that a record counts (see GameEnd), each added to the
+// figures `tallyOf` gives for its word; and whether there is any.
+void AddGameTo(const game::Game& g, GameEnd end, const std::function<game::Tally&(int16_t word)>& tallyOf);
+bool AddsAnything(const game::Game& g, GameEnd end);
 
 // Start-up: removes what a write of the record cut short left beside it.
 void RecoverStudy(const game::Game& g, media::Platform& p);

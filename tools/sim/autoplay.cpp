@@ -10,6 +10,7 @@
 #include "game/text.h"
 #include "input/held.h"
 #include "save/grid_columns.h"
+#include "lists/choices.h"
 
 namespace sim {
 
@@ -139,7 +140,7 @@ std::string RowSoFar(const Game& g) {
 }
 
 std::vector<InputEvent> OnTitle(const Game& g) {
-  if (save::SavedScore(g.SaveGrid) > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
+  if (lists::SavedGameMark(g) > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
   if (g.ModeChosen == 0) return {Key(media::kKeyY)};
   return {{InputKind::DblClick, 0, 0.0}};
 }

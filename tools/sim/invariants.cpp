@@ -1,5 +1,10 @@
 #include "invariants.h"
 
+#include <algorithm>
+
+#include "game/idioms.h"
+#include "lists/choices.h"
+
 #include "game/letters.h"
 #include "game/text.h"
 #include "save/save_grid.h"
@@ -34,7 +39,7 @@ void CheckFlags(const Game& g, Report& r) {
       {"BlinkOn", g.BlinkOn},
   };
   for (const auto& [name, value] : flags) r.Expect(IsFlag(value), std::string(name) + " is not a flag");
-  for (int i = 0; i < game::kIdiomCount; ++i) {
+  for (size_t i = 0; i < g.Drawn.size(); ++i) {
     r.Expect(IsFlag(g.Drawn[i]), "Drawn(" + std::to_string(i) + ") is not a flag");
     r.Expect(IsFlag(g.Solved[i]), "Solved(" + std::to_string(i) + ") is not a flag");
   }
@@ -68,18 +73,19 @@ void CheckLetters(const Game& g, Report& r) {
 void CheckRanges(const Game& g, Report& r) {
   r.Expect(g.Lives >= 0 && g.Lives <= game::kMaxLives,
            "Lives " + std::to_string(g.Lives) + " is outside 0.." + std::to_string(game::kMaxLives));
-  r.Expect(g.WordCount >= 0 && g.WordCount <= game::kAnswerRows, "WordCount is outside 0..204");
+  const int rows = static_cast<int>(g.Answers.size());
+  r.Expect(g.WordCount >= 0 && g.WordCount <= rows, "WordCount is outside 0.." + std::to_string(rows));
   r.Expect(g.SlotX >= 420 && g.SlotX <= 570 && g.SlotX % 50 == 20, "SlotX is not a slot");
   r.Expect(g.RowY >= 140 && g.RowY <= 440 && (440 - g.RowY) % 30 == 0, "RowY is not a row");
   r.Expect(g.RowY == game::RowYFor(g.WordCount), "RowY does not follow WordCount");
-  r.Expect(g.DrawCount >= 0 && g.DrawCount <= 102, "DrawCount is outside 0..102");
+  r.Expect(g.DrawCount >= 0 && g.DrawCount <= game::PassDraws(g), "DrawCount is outside the pass");
   r.Expect(g.CycleCount >= 0 && g.CycleCount <= 2, "CycleCount is outside 0..2");
   r.Expect(g.HintMode == 1 || g.HintMode == 2, "HintMode is neither 1 nor 2 during a game");
   r.Expect(g.Score >= 0, "Score is negative");
   r.Expect(g.Cannon.X >= 0 && g.Cannon.X <= 590, "the cannon is off the screen");
-  for (int i = 0; i < g.WordCount && i < game::kAnswerRows; ++i) {
+  for (int i = 0; i < g.WordCount && i < rows; ++i) {
     const int16_t idiom = g.AnswerIdiom[i];
-    const bool known = idiom >= 0 && idiom < game::kIdiomCount;
+    const bool known = idiom >= 0 && idiom < static_cast<int>(g.Idiom.size());
     r.Expect(known && g.Answers[i] == g.Idiom[idiom],
              "answer row " + std::to_string(i) + " does not spell its idiom");
     r.Expect(g.GoldPos[i] >= save::kLowestGoldSlot && g.GoldPos[i] <= save::kHighestGoldSlot,
@@ -88,6 +94,39 @@ void CheckRanges(const Game& g, Report& r) {
   for (int i = 0; i < game::kHazardCount; ++i)
     r.Expect(!(g.Stones[i].Active == kSet && g.Bombs[i].Active == kSet),
              "stone and bomb " + std::to_string(i) + " share a slot");
+}
+
+// The round's candidates are three different words of the pool, and the
+// pass has drawn as many words as its count says: every draw of a pass is
+// a word not drawn before, until the words run out and the round fills up.
+void CheckDrawPool(const Game& g, Report& r) {
+  const auto inPool = [&](int16_t word) { return std::find(g.Pool.begin(), g.Pool.end(), word) != g.Pool.end(); };
+  for (int16_t candidate : g.Candidates) r.Expect(inPool(candidate), "a candidate is not a word of the pool");
+  r.Expect(g.Candidates[0] != g.Candidates[1] && g.Candidates[0] != g.Candidates[2] &&
+               g.Candidates[1] != g.Candidates[2],
+           "the round's candidates repeat a word");
+  int drawn = 0;
+  for (size_t i = 0; i < g.Drawn.size(); ++i) {
+    if (g.Drawn[i] == 0) continue;
+    ++drawn;
+    r.Expect(inPool(static_cast<int16_t>(i)), "a word outside the pool is drawn");
+  }
+  const int pool = static_cast<int>(g.Pool.size());
+  if (g.CycleCount < 2) r.Expect(drawn == std::min<int>(g.DrawCount, pool), "the drawn words do not match DrawCount");
+}
+
+// The words in play are those the title chose, with room for every row.
+void CheckWordsInPlay(const Game& g, Report& r) {
+  r.Expect(g.Pool.size() >= 3, "fewer than three words in the pool");
+  for (int16_t word : g.Pool)
+    r.Expect(word >= 0 && word < static_cast<int>(g.Idiom.size()), "the pool names no word");
+  r.Expect(g.Answers.size() == static_cast<size_t>(2 * game::PassDraws(g)), "the answer rows do not fit the game");
+  r.Expect(g.Drawn.size() == g.Idiom.size() && g.Solved.size() == g.Idiom.size(), "the flags do not fit the words");
+  r.Expect(!g.Offer.messagesShown || g.TitleShown == kSet, "a list's messages are up outside the title");
+  const lists::Choice* chosen = lists::Chosen(g);
+  if (g.TitleShown == kSet && chosen && chosen->list.Playable())
+    r.Expect(g.Idiom.size() == lists::WordsOf(g, *chosen).size() && g.Pool == chosen->pool,
+             "the words in play are not those chosen");
 }
 
 // The review is up only over an end screen, and its history holds whole
@@ -100,8 +139,9 @@ void CheckReview(const Game& g, Report& r) {
   int16_t round = -1;
   int inRound = 0;
   for (const game::DrawnIdiom& draw : g.History.draws) {
-    r.Expect(draw.idiom >= 0 && draw.idiom < game::kIdiomCount, "the history names no idiom");
-    r.Expect(draw.round >= round && draw.round <= 68, "the history's rounds are out of order");
+    r.Expect(draw.idiom >= 0 && draw.idiom < static_cast<int>(g.Idiom.size()), "the history names no idiom");
+    r.Expect(draw.round >= round && draw.round <= 2 * game::PassDraws(g) / game::kCandidateCount,
+             "the history's rounds are out of order");
     inRound = draw.round == round ? inRound + 1 : 1;
     round = draw.round;
     if (round != game::kBeforeTheSave) r.Expect(inRound <= game::kCandidateCount, "a round of more than three");
@@ -128,10 +168,12 @@ std::vector<std::string> CheckInvariants(const Game& g) {
   CheckFlags(g, r);
   CheckReview(g, r);
   CheckControls(g, r);
+  CheckWordsInPlay(g, r);
   // Before the first game the play variables hold their start values.
   if (g.TitleShown == 0) {
     CheckLetters(g, r);
     CheckRanges(g, r);
+    CheckDrawPool(g, r);
   }
   return r.problems;
 }

@@ -1,4 +1,4 @@
-// yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script
+// yojishot-sim [--app-dir DIR] [--list FILE]... [--timedemo | --random-play FRAMES] [--seed N] < script
 // yojishot-sim [--app-dir DIR] --replay FILE [--any-version]
 // yojishot-sim --time-list FILE [--runs N]
 // Runs the game headless: one command a line on standard input, JSON lines
@@ -22,7 +22,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: yojishot-sim [--app-dir DIR] [--timedemo | --random-play FRAMES] [--seed N] < script\n"
+  std::cerr << "usage: yojishot-sim [--app-dir DIR] [--list FILE]... [--timedemo | --random-play FRAMES] [--seed N] "
+               "< script\n"
                "       yojishot-sim [--app-dir DIR] --replay FILE [--any-version]\n"
                "       yojishot-sim --time-list FILE [--runs N]\n";
   return 2;
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--app-dir" && i + 1 < argc) {
       options.appDir = argv[++i];
+    } else if (arg == "--list" && i + 1 < argc) {
+      options.lists.push_back(argv[++i]);
     } else if (arg == "--timedemo") {
       timedemo = true;
     } else if (arg == "--random-play" && i + 1 < argc) {

@@ -1,11 +1,14 @@
 #include "random_play.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "autoplay.h"
 #include "frame/run_game.h"
+#include "game/idiom_table.h"
 #include "input/dispatch.h"
 #include "invariants.h"
 #include "media/headless_platform.h"
@@ -17,8 +20,8 @@ namespace {
 using media::InputEvent;
 using media::InputKind;
 
-constexpr int kKeys[] = {media::kKeyEsc, media::kKeySpace, media::kKeyY, media::kKeyN,
-                         media::kKeyC,   media::kKeyShift, media::kKeyZ, media::kKeyR};
+constexpr int kKeys[] = {media::kKeyEsc, media::kKeySpace, media::kKeyY, media::kKeyN, media::kKeyC,
+                         media::kKeyShift, media::kKeyZ, media::kKeyR, media::kKeyL, media::kKeyM};
 // The review's keys, once it is up.
 constexpr int kReviewKeys[] = {media::kKeyUp,   media::kKeyDown, media::kKeyPageUp, media::kKeyPageDown,
                                media::kKeyHome, media::kKeyEnd,  media::kKeyTab};
@@ -109,6 +112,23 @@ std::vector<InputEvent> BurstInput(Burst burst, const game::Game& g, Dice& dice)
   return {};
 }
 
+// Players' lists beside the built-in game: seven words, whose passes end
+// in rounds filled up, and four with a line the reader skips.
+void PutLists(const std::string& appDir) {
+  namespace fs = std::filesystem;
+  const std::string folder = appDir + "data/lists/";
+  fs::create_directories(folder);
+  const auto rows = [](int first, int count) {
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+      text += std::string(game::kIdiomTable[i].idiom) + "\t" + game::kIdiomTable[i].reading + "\t" +
+              game::kIdiomTable[i].meaning + "\n";
+    return text;
+  };
+  std::ofstream(folder + "seven.tsv") << "#title: 七語\n" << rows(70, 7);
+  std::ofstream(folder + "four.tsv") << rows(80, 4) << "一二三\tいちにさん\t数\n";
+}
+
 struct Run {
   explicit Run(const std::string& appDir, uint64_t seed) : platform(appDir, "") { platform.rng.state = seed; }
   game::Game game;
@@ -131,9 +151,12 @@ RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDi
   int burstLeft = 0;
   Burst burst = Burst::Random;
   bool wasStarting = true, wasOver = false, wasCleared = false;
+  PutLists(appDir);
   while (result.frames < frames) {
     if (!run || run->platform.Ended()) {
       run = std::make_unique<Run>(appDir, seed + 1000003ULL * result.runs);
+      // Every other run starts with a list chosen from the command line.
+      if (result.runs % 2 == 1) run->game.Offer.requested = {appDir + "data/lists/seven.tsv"};
       ++result.runs;
       frame::StartUp(run->game, run->platform, run->loop);
       run->platform.songLength = static_cast<uint32_t>(dice.Below(3) * 5000);

@@ -69,6 +69,7 @@ struct Line {
 class Session {
  public:
   explicit Session(const Options& options) : platform_(options.appDir, options.assetDir) {
+    game_.Offer.requested = options.lists;
     platform_.fileStepHook = [this](media::FileStep, const std::string&) { return DiskStep(); };
   }
 
@@ -162,7 +163,7 @@ int KeyByName(const std::string& name) {
       {"R", media::kKeyR},     {"Tab", media::kKeyTab},     {"Up", media::kKeyUp},   {"Down", media::kKeyDown},
       {"PageUp", media::kKeyPageUp}, {"PageDown", media::kKeyPageDown}, {"Home", media::kKeyHome},
       {"End", media::kKeyEnd},  {"Left", media::kKeyLeft}, {"Right", media::kKeyRight},
-      {"Enter", media::kKeyEnter},
+      {"Enter", media::kKeyEnter}, {"L", media::kKeyL},    {"M", media::kKeyM},
   };
   for (const auto& [keyName, code] : kKeys)
     if (name == keyName) return code;

@@ -11,6 +11,7 @@ namespace sim {
 struct Options {
   std::string appDir;    // the program's folder; save files go under appDir/data/
   std::string assetDir;  // where the pictures are, for screenshots
+  std::vector<std::string> lists;  // --list FILE, in order
 };
 
 // Returns the exit status: 0, or 2 after a bad line (named on `err`).

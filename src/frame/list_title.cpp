@@ -1,0 +1,168 @@
+#include "frame/list_title.h"
+
+#include <algorithm>
+
+#include "frame/page.h"
+#include "frame/text_style.h"
+#include "game/blit.h"
+#include "game/text.h"
+#include "lists/choices.h"
+#include "lists/utf8.h"
+
+namespace frame {
+
+namespace {
+
+constexpr media::Color kChoiceColor{96, 32, 0};
+constexpr media::Color kNoteColor{128, 0, 0};
+constexpr int kMessagePoints = 12;
+constexpr int kLineHeight = 17;
+constexpr int kItemGap = 8;
+constexpr int kTextX = 20;
+constexpr int kTextWidth = kPanelRight - 10 - kTextX;
+constexpr int kHeaderX = 250;  // right of the page's name
+
+// A pixel wider than the face draws it rather than narrower.
+int CharWidth(std::string_view ch, int points) {
+  const int full = (points * 4 + 2) / 3;  // the em at 96 dots per inch
+  size_t at = 0;
+  char32_t c = 0xFFFD;
+  lists::NextCodePoint(ch, at, c);
+  const bool half = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F);
+  return half ? (full + 1) / 2 : full;
+}
+
+// The first character of a UTF-8 text, and the text after it.
+std::string_view TakeChar(std::string_view& text) {
+  const std::string_view ch = game::CharAt(text, 0);
+  text.remove_prefix(ch.size());
+  return ch;
+}
+
+int Width(std::string_view text, int points) {
+  int width = 0;
+  while (!text.empty()) width += CharWidth(TakeChar(text), points);
+  return width;
+}
+
+std::vector<std::vector<std::string>> WrappedMessages(const game::Game& g) {
+  std::vector<std::vector<std::string>> items;
+  for (const std::string& message : lists::ChosenMessages(g)) items.push_back(WrapText(message, kMessagePoints, kTextWidth));
+  return items;
+}
+
+std::vector<PageItem> PageItems(const std::vector<std::vector<std::string>>& items) {
+  std::vector<PageItem> page;
+  for (const auto& lines : items) page.push_back({static_cast<int>(lines.size()) * kLineHeight + kItemGap, false});
+  return page;
+}
+
+void ScrollTo(game::Game& g, int first) {
+  const std::vector<PageItem> page = PageItems(WrappedMessages(g));
+  g.Offer.messagesScroll = static_cast<int16_t>(std::clamp(first, 0, LastFirst(page)));
+}
+
+void DrawHeader(const game::Game& g, media::Platform& p) {
+  const lists::Choice& choice = *lists::Chosen(g);
+  TextStyle(p, 20, true, kNavy);
+  media::DrawText(p, 16, 6, "一覧のメッセージ");
+  TextStyle(p, 13, true, kBlack);
+  media::DrawText(p, kHeaderX, 3, FitText(choice.list.title, 13, kPanelRight - kHeaderX));
+  const std::string state = choice.list.Playable()
+                                ? "読み飛ばした行 " + std::to_string(choice.list.messages.size()) + "行"
+                                : std::string("この一覧は選べません");
+  TextStyle(p, 12, false, kBlack);
+  media::DrawText(p, kHeaderX, 22, state);
+}
+
+void DrawMessages(const game::Game& g, media::Platform& p) {
+  const std::vector<std::vector<std::string>> items = WrappedMessages(g);
+  const std::vector<PageItem> page = PageItems(items);
+  const int first = std::clamp<int>(g.Offer.messagesScroll, 0, LastFirst(page));
+  const int count = FitFrom(page, first);
+  TextStyle(p, kMessagePoints, false, kBlack);
+  int y = kListTop;
+  for (int i = first; i < first + count; ++i) {
+    for (size_t k = 0; k < items[i].size(); ++k) media::DrawText(p, kTextX, y + 4 + kLineHeight * static_cast<int>(k), items[i][k]);
+    y += page[i].height;
+  }
+  DrawMoreMarks(p, first > 0, first + count < static_cast<int>(items.size()));
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, int points, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t lastSpace = std::string::npos;  // in `line`, just after a space
+  while (!text.empty()) {
+    const std::string_view ch = TakeChar(text);
+    if (!line.empty() && Width(line, points) + CharWidth(ch, points) > width) {
+      // After a space in the second half of the line, or right here.
+      const bool atSpace = lastSpace != std::string::npos && lastSpace * 2 >= line.size();
+      lines.push_back(atSpace ? line.substr(0, lastSpace) : line);
+      line = atSpace ? line.substr(lastSpace) : std::string();
+      lastSpace = std::string::npos;
+    }
+    line += ch;
+    if (ch == " ") lastSpace = line.size();
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string FitText(std::string_view text, int points, int width) {
+  static constexpr std::string_view kEllipsis = "…";
+  if (Width(text, points) <= width) return std::string(text);
+  std::string fitted;
+  int used = CharWidth(kEllipsis, points);
+  while (!text.empty()) {
+    const std::string_view ch = TakeChar(text);
+    used += CharWidth(ch, points);
+    if (used > width) break;
+    fitted += ch;
+  }
+  return fitted + std::string(kEllipsis);
+}
+
+void DrawListChoice(const game::Game& g, media::Platform& p) {
+  if (!lists::ChoiceShown(g)) return;
+  // Between the pictures (down to y 218) and the questions (from y 310).
+  Style(p, 16, kChoiceColor);
+  media::DrawText(p, 50, 236, FitText(lists::ChoiceLine(g), 16, 640 - 50 - 10));
+  int y = 260;
+  Style(p, 13, kNoteColor);
+  for (const std::string& note : lists::ChoiceNotes(g)) {
+    media::DrawText(p, 50, y, FitText(note, 13, 640 - 50 - 10));
+    y += 20;
+  }
+}
+
+void OpenListMessages(game::Game& g) {
+  if (g.TitleShown == game::kSet && !lists::ChosenMessages(g).empty()) g.Offer.messagesShown = true;
+}
+
+void CloseListMessages(game::Game& g) { g.Offer.messagesShown = false; }
+
+void ScrollListMessages(game::Game& g, int items) { ScrollTo(g, g.Offer.messagesScroll + items); }
+
+void PageListMessages(game::Game& g, int pages) {
+  g.Offer.messagesScroll = static_cast<int16_t>(PageFrom(PageItems(WrappedMessages(g)), g.Offer.messagesScroll, pages));
+}
+
+void ListMessagesToTop(game::Game& g) { g.Offer.messagesScroll = 0; }
+
+void ListMessagesToBottom(game::Game& g) { ScrollTo(g, static_cast<int>(lists::ChosenMessages(g).size())); }
+
+void DrawListMessages(const game::Game& g, media::Platform& p) {
+  const media::DrawState titleStyle = p.draw;
+  game::BltSprite(p, 0, 0, media::Sprite::Haikei, media::kWait);
+  DrawHeader(g, p);
+  DrawPanel(p);
+  DrawMessages(g, p);
+  TextStyle(p, 12, true, kNavy);
+  media::DrawText(p, 12, 455, "↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る");
+  p.draw = titleStyle;
+}
+
+}  // namespace frame

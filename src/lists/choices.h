@@ -1,0 +1,54 @@
+// What the title offers to play, and the L key that steps through it: the
+// built-in idioms (標準), each list of the command line and of the lists
+// folder, and after each of them the practice of its most missed words
+// (苦手な熟語) when there are at least three. With nothing to choose the
+// title is the built-in game's alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/state.h"
+#include "lists/offer.h"
+#include "media/platform.h"
+
+namespace lists {
+
+inline constexpr const char* kBuiltInTitle = "標準";
+inline constexpr const char* kPracticeTitle = "苦手な熟語";
+// More list files than this in the lists folder are left out, with a message.
+inline constexpr size_t kMostListFiles = 100;
+
+// Start-up, once the built-in game's files are read: every list of the
+// command line (g.Offer.requested) and of the lists folder is read and
+// checked, with its own files, and the practices are made from the study
+// records. The first list of the command line is chosen when it can be
+// played. Every problem is told on standard error; none is fatal.
+void OfferChoices(game::Game& g, media::Platform& p);
+
+// There is something to choose, and the title says what is played.
+bool ChoiceShown(const game::Game& g);
+// The choice in play or on the title; nullptr before anything was offered,
+// which plays the built-in game.
+const Choice* Chosen(const game::Game& g);
+ChoiceKind ChosenKind(const game::Game& g);
+bool ChosenPlayable(const game::Game& g);
+// The words of a choice: its list's, or for a practice its source's.
+const std::vector<Entry>& WordsOf(const game::Game& g, const Choice& choice);
+
+// The L key on the title: the next choice; when it can be played its words
+// and best score are put in play, and its saved game is the one offered.
+void ChooseNext(game::Game& g);
+
+// What the title and its keys ask of the saved game of the choice: greater
+// than 0 when one is offered (the built-in game's record2.dat cell (0, 0)).
+int16_t SavedGameMark(const game::Game& g);
+
+// The title's texts: what will be played and how to change it; then up to
+// two notes on it (its refusal or skipped lines, a saved game not offered).
+std::string ChoiceLine(const game::Game& g);
+std::vector<std::string> ChoiceNotes(const game::Game& g);
+// The lines of the messages page: the refusal, then every skipped line.
+std::vector<std::string> ChosenMessages(const game::Game& g);
+
+}  // namespace lists

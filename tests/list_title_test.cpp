@@ -1,0 +1,262 @@
+// The title with players' lists: nothing changes without anything to
+// choose; the line of what is played and the L key; an unplayable list
+// shown with its reason, never started; the page of a list's messages; the
+// practice of the built-in game's weak words, whose score is never a best.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game/flow.h"
+#include "game/idiom_table.h"
+#include "game/text.h"
+#include "input/dispatch.h"
+#include "list_test_support.h"
+#include "lists/choices.h"
+#include "frame/list_title.h"
+#include "lists/list_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::kSet;
+using testing_support::AutoplayUntil;
+using testing_support::HeadlessGame;
+using testing_support::ListsFolder;
+using testing_support::ListText;
+using testing_support::Press;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+constexpr int kChoiceLineY = 236;
+constexpr int kQuestionY = 310;
+
+// The texts of the title's last frame that start with `prefix`.
+std::vector<media::RecordedText> TextsStarting(const HeadlessGame& h, const std::string& prefix) {
+  std::vector<media::RecordedText> found;
+  for (const media::RecordedText& t : h.Texts())
+    if (t.text.starts_with(prefix)) found.push_back(t);
+  return found;
+}
+
+// The built-in study record with these lines after its header.
+void WriteBuiltInStudy(const HeadlessGame& h, const std::string& lines) {
+  WriteBytes(h.dir.path + "data/study.txt", "index drawn answered idiom\n" + lines);
+}
+
+TEST(ListTitle, WithNothingToChooseTheTitleIsTheBuiltInGamesAloneAndLDoesNothing) {
+  HeadlessGame h;
+  // Two weak idioms are too few to practise.
+  WriteBuiltInStudy(h, "0 3 1 挙措進退\n1 2 0 気宇壮大\n2 4 4 半死半生\n");
+  h.Start();
+  EXPECT_FALSE(lists::ChoiceShown(h.g));
+  h.Frames(95);
+  const std::vector<media::RecordedText> before = h.Texts();
+  EXPECT_TRUE(TextsStarting(h, "出題").empty());
+  Press(h, media::kKeyL);
+  Press(h, media::kKeyM);
+  h.Frames(1);
+  ASSERT_EQ(h.Texts().size(), before.size());
+  EXPECT_EQ(h.g.Idiom.size(), 102u);
+  EXPECT_FALSE(h.g.Offer.messagesShown);
+}
+
+TEST(ListTitle, TheLineSaysWhatIsPlayedAndLStepsThroughEveryChoiceAboveTheQuestions) {
+  HeadlessGame h;
+  WriteBytes(ListsFolder(h) + "a.tsv", ListText(0, 5, "五語"));
+  WriteBytes(ListsFolder(h) + "b.csv", "#title: 六語\n" + ListText(10, 6));  // tabs in a .csv: skipped lines
+  WriteBytes(ListsFolder(h) + "notes.txt", "not a list");
+  h.Start();
+  h.Frames(95);
+  const auto line = [&] {
+    h.Frames(1);
+    const auto texts = TextsStarting(h, "出題：");
+    return texts.size() == 1 ? texts[0] : media::RecordedText{};
+  };
+  EXPECT_EQ(line().text, "出題：標準（102語）　Ｌキー：切り替え");
+  EXPECT_EQ(line().y, kChoiceLineY);
+  EXPECT_LT(line().y + 2 * line().points, kQuestionY) << "the line stays clear of the questions";
+  Press(h, media::kKeyL);
+  EXPECT_EQ(line().text, "出題：五語（5語）　Ｌキー：切り替え");
+  EXPECT_EQ(h.g.Idiom[0], game::kIdiomTable[0].idiom);
+  EXPECT_EQ(h.g.Idiom.size(), 5u);
+  Press(h, media::kKeyL);
+  EXPECT_TRUE(line().text.starts_with("出題：六語（選べません）")) << line().text;
+  Press(h, media::kKeyL);
+  EXPECT_EQ(line().text, "出題：標準（102語）　Ｌキー：切り替え");
+  EXPECT_EQ(h.g.Idiom.size(), 102u);
+  EXPECT_EQ(h.g.HighScore, 10000) << "the built-in best score is back";
+}
+
+TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRead) {
+  HeadlessGame h;
+  // Two good words, and thirty lines the reader skips: more than a screen.
+  std::string text = ListText(0, 2);
+  for (int i = 0; i < 30; ++i) text += "長すぎる熟語です\tよみ\t意味\n";
+  WriteBytes(ListsFolder(h) + "short.tsv", text);
+  testing::internal::CaptureStderr();
+  h.Start();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("yojishot: short.tsv:3: "), std::string::npos) << errors;
+  Press(h, media::kKeyL);
+  h.Frames(95);
+  EXPECT_FALSE(TextsStarting(h, "選べません（Ｍキー：詳しく）：The list is unplayable").empty());
+  h.StartPlaying(1);
+  h.Frames(2);
+  EXPECT_EQ(h.g.TitleShown, kSet) << "an unplayable list never starts";
+
+  Press(h, media::kKeyM);
+  ASSERT_TRUE(h.g.Offer.messagesShown);
+  h.Frames(1);
+  EXPECT_TRUE(h.DrewText("一覧のメッセージ"));
+  EXPECT_FALSE(TextsStarting(h, "short.tsv:3: ").empty());
+  Press(h, media::kKeyEnd);
+  const int16_t last = h.g.Offer.messagesScroll;
+  ASSERT_GT(last, 2);
+  Press(h, media::kKeyDown);
+  EXPECT_EQ(h.g.Offer.messagesScroll, last) << "no further than the last screen";
+  Press(h, media::kKeyHome);
+  EXPECT_EQ(h.g.Offer.messagesScroll, 0);
+  input::DispatchEvent(h.g, h.p, {media::InputKind::Wheel, -2, 0.0});
+  EXPECT_EQ(h.g.Offer.messagesScroll, 2);
+  Press(h, media::kKeyPageDown);
+  EXPECT_GT(h.g.Offer.messagesScroll, 2);
+  input::DispatchEvent(h.g, h.p, {media::InputKind::DblClick, 0, 0.0});
+  Press(h, media::kKeyEsc);
+  EXPECT_FALSE(h.g.Offer.messagesShown);
+  EXPECT_FALSE(h.p.Ended()) << "Esc closes the page only";
+  Press(h, media::kKeyL);
+  EXPECT_EQ(lists::Chosen(h.g)->kind, lists::ChoiceKind::BuiltIn);
+  Press(h, media::kKeyM);
+  EXPECT_FALSE(h.g.Offer.messagesShown) << "the built-in game has no messages";
+}
+
+TEST(ListTitle, AListOfTheCommandLineThatCannotBeReadIsShownAndTheBuiltInGameIsChosen) {
+  HeadlessGame h;
+  h.g.Offer.requested = {h.dir.path + "nowhere.tsv"};
+  testing::internal::CaptureStderr();
+  h.Start();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("nowhere.tsv: There is no such file."), std::string::npos) << errors;
+  EXPECT_EQ(lists::Chosen(h.g)->kind, lists::ChoiceKind::BuiltIn);
+  h.Frames(95);
+  EXPECT_TRUE(h.DrewText("出題：標準（102語）　Ｌキー：切り替え"));
+  h.StartPlaying(1);
+  EXPECT_EQ(h.g.TitleShown, 0);
+}
+
+TEST(ListTitle, TwoListsOfOneFileNameAreOneListTheCommandLinesFirst) {
+  HeadlessGame h;
+  const std::string given = h.dir.path + "mine/x.tsv";
+  WriteBytes(given, ListText(0, 4, "持参"));
+  WriteBytes(ListsFolder(h) + "x.tsv", ListText(10, 5, "置いた"));
+  h.g.Offer.requested = {given, given};
+  testing::internal::CaptureStderr();
+  h.Start();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("the list " + given + " has the same name and is offered instead"), std::string::npos)
+      << errors;
+  ASSERT_EQ(h.g.Offer.choices.size(), 2u) << "標準 and one x.tsv";
+  EXPECT_EQ(lists::Chosen(h.g)->list.title, "持参");
+}
+
+TEST(ListTitle, TheSimChoosesAListOfItsCommandLineAndDumpsItsWords) {
+  testing_support::TempDir app;
+  const std::string list = app.path + "three.csv";
+  WriteBytes(list, "#title: 三語\n一期一会,いちごいちえ,\"一生に一度の、大切な出会い\"\n" + std::string("十人十色,じゅうにんといろ,人それぞれ\n") +
+                       "温故知新,おんこちしん,昔に学び新しきを知ること\n");
+  const auto sim = testing_support::RunSim("start\nframe 95\ndump ListTitle Idiom Reading Meaning\ndraws\nkey L\ndump ListTitle\n",
+                                           app.path, {list});
+  ASSERT_EQ(sim.status, 0) << sim.errors;
+  ASSERT_EQ(sim.lines.size(), 3u);
+  EXPECT_EQ(sim.lines[0]["ListTitle"], "三語");
+  EXPECT_EQ(sim.lines[0]["Idiom"], (nlohmann::json{"一期一会", "十人十色", "温故知新"}));
+  EXPECT_EQ(sim.lines[0]["Meaning"][0], "一生に一度の、大切な出会い") << "a comma inside a quoted cell";
+  EXPECT_EQ(sim.lines[0]["Reading"][2], "おんこちしん");
+  bool line = false;
+  for (const auto& t : sim.lines[1]["texts"]) line = line || t["text"] == "出題：三語（3語）　Ｌキー：切り替え";
+  EXPECT_TRUE(line);
+  EXPECT_EQ(sim.lines[2]["ListTitle"], "標準");
+}
+
+// In the fixed-pitch face at 12 points a letter is 8 pixels, a kanji 16.
+TEST(ListTitle, LongMessagesBreakAfterASpaceAndLongNotesEndInAnEllipsis) {
+  const std::string message = "short.tsv:3: The word 「長すぎる熟語です」 has 8 characters; a word needs exactly 4.";
+  const std::vector<std::string> lines = frame::WrapText(message, 12, 400);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0] + lines[1], message) << "nothing is lost";
+  EXPECT_TRUE(lines[0].ends_with(" ")) << "broken after a space: " << lines[0];
+  EXPECT_EQ(frame::WrapText("一二三四五六七八九十", 12, 80), (std::vector<std::string>{"一二三四五", "六七八九十"}));
+  EXPECT_EQ(frame::WrapText("", 12, 80), (std::vector<std::string>{""}));
+
+  EXPECT_EQ(frame::FitText("一二三", 12, 48), "一二三");
+  EXPECT_EQ(frame::FitText("一二三四", 12, 48), "一二…");
+  EXPECT_EQ(frame::FitText("abcdefgh", 12, 48), "abcd…");
+}
+
+// The practice list: idioms drawn and answered less often than drawn, the
+// most missed first and equals in the table's order, at most thirty.
+TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {
+  HeadlessGame h;
+  WriteBuiltInStudy(h, "0 4 1 挙措進退\n1 2 2 気宇壮大\n2 5 1 半死半生\n3 1 0 千紫万紅\n4 3 2 剛毅木訥\n");
+  h.Start();
+  ASSERT_EQ(h.g.Offer.choices.size(), 2u);
+  const lists::Choice& practice = h.g.Offer.choices[1];
+  EXPECT_EQ(practice.kind, lists::ChoiceKind::Practice);
+  EXPECT_EQ(practice.pool, (std::vector<int16_t>{2, 0, 3, 4}));
+  Press(h, media::kKeyL);
+  h.Frames(95);
+  EXPECT_TRUE(h.DrewText("出題：苦手な熟語（標準・4語）　Ｌキー：切り替え"));
+  EXPECT_EQ(h.g.Pool, practice.pool);
+
+  HeadlessGame many;
+  std::string lines;
+  for (int i = 0; i < 40; ++i)
+    lines += std::to_string(i) + " " + std::to_string(2 + i % 3) + " 1 " + game::kIdiomTable[i].idiom + "\n";
+  WriteBuiltInStudy(many, lines);
+  many.Start();
+  ASSERT_EQ(many.g.Offer.choices.size(), 2u);
+  EXPECT_EQ(many.g.Offer.choices[1].pool.size(), 30u);
+  EXPECT_EQ(many.g.Offer.choices[1].pool.front(), 2) << "missed twice, the first such";
+}
+
+TEST(ListTitle, APracticeGameCountsInTheStudyRecordButItsScoreIsNeverABest) {
+  HeadlessGame h(5);
+  WriteBuiltInStudy(h, "10 3 0 勢力伯仲\n20 2 1 急転直下\n30 4 1 雲散霧消\n40 1 0 以心伝心\n");
+  h.Start();
+  Press(h, media::kKeyL);
+  h.g.HighScore = 0;  // any score would beat it
+  h.StartPlaying(1);
+  AutoplayUntil(h, 8000, [&] { return h.g.ClearShown == kSet || h.g.GameOverShown == kSet; });
+  ASSERT_EQ(h.g.ClearShown, kSet);
+  ASSERT_GT(h.g.Score, 0);
+  bool fanfare = false, clearTune = false;
+  for (const media::EffectEvent& e : h.p.effects) {
+    fanfare = fanfare || (e.play && e.index == 5);
+    clearTune = clearTune || (e.play && e.index == 7);
+  }
+  EXPECT_FALSE(fanfare);
+  EXPECT_TRUE(clearTune);
+  h.Frames(100);
+  EXPECT_FALSE(h.DrewText(game::Str(h.g.Score))) << "no new record shown";
+  EXPECT_FALSE(fs::exists(h.dir.path + "data/record2.dat")) << "the built-in game's record is not touched";
+  EXPECT_EQ(ReadBytes(lists::BuiltInSavesFolder(h.dir.path + "data/") + "practice.txt"),
+            "yojishot saved list game 1\nnone\n");
+
+  // Every draw of the practice is counted with the idiom's own figures.
+  std::map<int16_t, int> drawn;
+  for (const game::DrawnIdiom& d : h.g.History.draws) ++drawn[d.idiom];
+  ASSERT_EQ(drawn.size(), 4u);
+  const std::string study = ReadBytes(h.dir.path + "data/study.txt");
+  const std::map<int16_t, int> before{{10, 3}, {20, 2}, {30, 4}, {40, 1}};
+  for (const auto& [idiom, times] : drawn) {
+    const std::string prefix = "\n" + std::to_string(idiom) + " " + std::to_string(before.at(idiom) + times) + " ";
+    EXPECT_NE(study.find(prefix), std::string::npos) << idiom << "\n" << study;
+  }
+  // The next game, after Shift and Y, is the practice again, still no best.
+  Press(h, media::kKeyShift);
+  Press(h, media::kKeyY);
+  EXPECT_EQ(h.g.HighScore, 0);
+}
+
+}  // namespace
