@@ -126,7 +126,7 @@ int Record(const cli::CommandLine& command, const media::GameFolders& folders) {
   }
   RealGame real(command, folders);
   const replay::Header header{replay::kFormatVersion, YOJISHOT_VERSION, replay::BuiltInMaterial(), FreshSeed(),
-                              replay::kCheckpointEvery};
+                              replay::kCheckpointEvery, command.lists};
   replay::RecordingPlatform recorder(*real.platform, *real.game, out, header, command.record);
   const int status = frame::RunGame(*real.game, recorder);
   recorder.Finish(status);

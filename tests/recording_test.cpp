@@ -15,6 +15,7 @@
 #include "replay/checkpoint.h"
 #include "replay/recording_platform.h"
 #include "replay/replay_file.h"
+#include "list_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -29,8 +30,8 @@ constexpr uint64_t kSeed = 7;
 
 InputEvent Key(int code) { return {InputKind::KeyDown, code, 0.0}; }
 
-replay::Header HeaderWithSeed(uint64_t seed) {
-  return {replay::kFormatVersion, YOJISHOT_VERSION, replay::BuiltInMaterial(), seed, replay::kCheckpointEvery};
+replay::Header HeaderWithSeed(uint64_t seed, const std::vector<std::string>& lists = {}) {
+  return {replay::kFormatVersion, YOJISHOT_VERSION, replay::BuiltInMaterial(), seed, replay::kCheckpointEvery, lists};
 }
 
 // The same game played on a headless platform, once written down by the
@@ -62,7 +63,10 @@ struct Plain : Play {
 };
 
 struct Recorded : Play {
-  explicit Recorded(uint64_t seed = kSeed) : recorder(p, g, out, HeaderWithSeed(seed), "test.rec") {}
+  explicit Recorded(uint64_t seed = kSeed, const std::vector<std::string>& lists = {})
+      : recorder(p, g, out, HeaderWithSeed(seed, lists), "test.rec") {
+    g.Offer.requested = lists;
+  }
   media::Platform& Game() override { return recorder; }
   std::string Finish() {
     recorder.Finish(recorder.ExitStatus());
@@ -198,6 +202,34 @@ TEST(RecordReplay, AResumedGameReplaysFromTheRecordingAloneWithoutItsSavedFiles)
   const auto replayed = ReplayText(text);
   EXPECT_EQ(replayed->verdict.outcome, Outcome::Identical) << replay::Report(replayed->verdict);
   EXPECT_EQ(replayed->g.WordCount, resumed.g.WordCount);
+  EXPECT_FALSE(std::filesystem::exists(replayed->dir.path + "data"));
+}
+
+TEST(RecordReplay, AGameOfAListFromTheCommandLineReplaysWithoutTheListFile) {
+  TempDir elsewhere;
+  const std::string list = elsewhere.path + "my words.tsv";
+  testing_support::WriteBytes(list, testing_support::ListText(10, 9, "授業の熟語"));
+  Recorded play(kSeed, {list});
+  play.Start();
+  // The list of the command line is the one offered first; L steps away from it and back.
+  play.Frames(100, {Key(media::kKeyL)});
+  play.Frames(5, {Key(media::kKeyL)});
+  ASSERT_EQ(play.g.Offer.chosen, 1) << "the list is not offered";
+  play.Frames(100, {Key(media::kKeyY), {InputKind::DblClick, 0, 0.0}});
+  play.Autoplay(4000, [](const game::Game& g) { return g.WordCount >= 2; });
+  play.Frames(20, {Key(media::kKeyEsc)});
+  play.Frames(5, {Key(media::kKeyY)});
+  ASSERT_TRUE(play.recorder.Ended());
+  ASSERT_GE(play.g.WordCount, 2);
+  const std::string text = play.Finish();
+  EXPECT_NE(text.find("\nlists 1 " + replay::Escape(list) + "\n"), std::string::npos);
+  std::filesystem::remove(list);
+
+  const auto replayed = ReplayText(text);
+  EXPECT_EQ(replayed->verdict.outcome, Outcome::Identical) << replay::Report(replayed->verdict);
+  EXPECT_EQ(replayed->g.Offer.chosen, 1);
+  EXPECT_EQ(replayed->g.Offer.choices.at(1).list.title, "授業の熟語");
+  EXPECT_EQ(replayed->verdict.score, play.g.Score);
   EXPECT_FALSE(std::filesystem::exists(replayed->dir.path + "data"));
 }
 
@@ -439,6 +471,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "yojishot " YOJISHOT_VERSION "\n"},
         HeaderCase{"a damaged seed", [](const std::string& t) { return Replaced(t, "seed 7", "seed x"); }, false, 1,
                    "its header is damaged: line 4: a damaged seed"},
+        HeaderCase{"fewer lists than the header counts",
+                   [](const std::string& t) { return Replaced(t, "lists 0", "lists 2 one.tsv"); }, false, 1,
+                   "its header is damaged: line 6: expected the header's 'lists' line"},
         HeaderCase{"a header cut short", [](const std::string& t) { return t.substr(0, t.find("seed")); }, false, 1,
                    "its header is damaged: line 4: the header ends before its 'seed' line"}));
 

@@ -214,6 +214,9 @@ void Writer::WriteHeader(const Header& header) {
   Line("material " + Escape(header.material.name) + " " + Escape(header.material.digest));
   Line("seed " + std::to_string(header.seed));
   Line("checkpoint-every " + std::to_string(header.checkpointEvery));
+  std::string lists = "lists " + std::to_string(header.lists.size());
+  for (const std::string& list : header.lists) lists += " " + Escape(list);
+  Line(lists);
 }
 
 void Writer::Clock(uint32_t step) { Token(std::to_string(step)); }
@@ -290,7 +293,8 @@ Opening Reader::ReadHeader() {
     return opening;
   }
   Header header;
-  const auto field = [&](std::string_view key, size_t count) -> std::vector<std::string_view> {
+  // count: the number of words after the key; none: as many as the first says.
+  const auto field = [&](std::string_view key, std::optional<size_t> count) -> std::vector<std::string_view> {
     if (!damage.empty()) return {};
     if (!NextLine(line, damage)) {
       if (damage.empty()) damage = "the header ends before its '" + std::string(key) + "' line";
@@ -298,7 +302,9 @@ Opening Reader::ReadHeader() {
       return {};
     }
     std::vector<std::string_view> words = Words(line);
-    if (words.size() != count + 1 || words[0] != key) {
+    size_t listed = 0;
+    if (!count && words.size() >= 2 && Number(words[1], listed) && listed < words.size()) count = listed + 1;
+    if (!count || words.size() != *count + 1 || words[0] != key) {
       damage = "line " + std::to_string(lineNumber_) + ": expected the header's '" + std::string(key) + "' line";
       return {};
     }
@@ -315,6 +321,9 @@ Opening Reader::ReadHeader() {
   if (auto w = field("checkpoint-every", 1);
       !w.empty() && (!Number(w[0], header.checkpointEvery) || header.checkpointEvery < 1))
     bad("a damaged checkpoint interval");
+  if (auto w = field("lists", std::nullopt); !w.empty())
+    for (size_t i = 1; i < w.size(); ++i)
+      if (!Unescape(w[i], header.lists.emplace_back())) bad("a damaged list name");
   if (!damage.empty()) {
     opening.damage = damage;
     return opening;

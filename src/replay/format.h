@@ -7,6 +7,7 @@
 //   material built-in 0123456789abcdef     the idioms in play, by digest
 //   seed 1234                              the random draws' seed
 //   checkpoint-every 60
+//   lists 1 my-words.tsv                   the word lists of the command line
 //   read record2.dat ok AAAB...            a call with its answer: the name,
 //                                          then escaped fields
 //   f 5 w 11 0 0                           one frame's small answers, ending
@@ -54,6 +55,9 @@ struct Header {
   Material material;
   uint64_t seed = 0;
   int checkpointEvery = kCheckpointEvery;
+  // The --list files as the command line named them: the replayed game asks
+  // for them by these names and is answered from the recording.
+  std::vector<std::string> lists;
 };
 
 // Every answer and mark of a recording, one at a time.

@@ -44,6 +44,7 @@ Opened OpenRecording(const std::string& path, const ThisGame& self) {
 }
 
 Verdict Replay(Reader& reader, const Header& header, game::Game& g, media::Platform& under, Pace pace) {
+  g.Offer.requested = header.lists;
   ReplayingPlatform p(reader, header, under, g, pace);
   frame::Loop loop;
   try {
