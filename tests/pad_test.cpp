@@ -10,6 +10,7 @@
 #include "frame/review.h"
 #include "game/flow.h"
 #include "input/dispatch.h"
+#include "list_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -60,6 +61,25 @@ void ReviewScrolled(HeadlessGame& h) {
   h.Frames(1);
 }
 
+// The title offering a word list of five words, with forty lines skipped:
+// enough messages to scroll and to page.
+void TitleWithList(HeadlessGame& h) {
+  std::string text = testing_support::ListText(0, 5, "五語");
+  for (int i = 0; i < 40; ++i) text += "長すぎる熟語です\tよみ\t意味\n";
+  testing_support::WriteBytes(testing_support::ListsFolder(h) + "five.tsv", text);
+  Title(h);
+}
+
+// The list's messages over the title, one page down.
+void ListMessages(HeadlessGame& h) {
+  TitleWithList(h);
+  Key(h, media::kKeyL);
+  Key(h, media::kKeyM);
+  Key(h, media::kKeyPageDown);
+  ASSERT_TRUE(h.g.Offer.messagesShown);
+  ASSERT_GT(h.g.Offer.messagesScroll, 0);
+}
+
 // ---------------------------------------------------------------------------
 // The table: a column per button, a line per screen. A cell names the key,
 // the mouse button or the double click that the button stands for there.
@@ -88,11 +108,20 @@ struct ScreenRow {
 std::vector<ScreenRow> Table() {
   using namespace media;
   const Like esc = K(kKeyEsc), music = K(kKeyZ), yes = K(kKeyY), no = K(kKeyN);
+  const Like nextList = K(kKeyL), listDetails = K(kKeyM);
   return {
-      {"title, hint question", Title, {yes, no, _, _, _, esc, music, _, _, _, _, _}},
-      {"title, hints chosen", TitleChosen, {kDoubleClick, _, _, _, kDoubleClick, esc, music, _, _, _, _, _}},
-      {"title, saved game", TitleSaved, {yes, no, _, _, _, esc, music, _, _, _, _, _}},
-      {"title, saved game declined", TitleSavedDeclined, {yes, no, _, _, _, esc, music, _, _, _, _, _}},
+      {"title, hint question", Title, {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
+      {"title, hints chosen",
+       TitleChosen,
+       {kDoubleClick, _, nextList, listDetails, kDoubleClick, esc, music, _, _, _, _, _}},
+      {"title, saved game", TitleSaved, {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
+      {"title, saved game declined",
+       TitleSavedDeclined,
+       {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
+      {"title, a word list offered", TitleWithList, {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
+      {"a word list's messages",
+       ListMessages,
+       {_, K(kKeyM), _, K(kKeyM), _, esc, K(kKeyPageUp), K(kKeyPageDown), K(kKeyUp), K(kKeyDown), _, _}},
       {"play, no word yet",
        PlayNoWord,
        {Click(kButtonLeft), Click(kButtonRight), _, _, K(kKeySpace), esc, music, _, _, _, _, _}},
@@ -265,6 +294,10 @@ TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeys
       {"game clear", GameClear, "Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"},
       {"game clear, after Shift", GameClearAsked, "はい・・Ｙキー,いいえ・・Ｎキー",
        "はい・Ａボタン,いいえ・Ｂボタン"},
+      {"title, a word list offered", TitleWithList, "出題：標準（102語）　Ｌキー：切り替え",
+       "出題：標準（102語）　Ｘボタン：切り替え"},
+      {"a word list's messages", ListMessages, "↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る",
+       "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｂボタン：戻る"},
       {"review", Review, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
        "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/page.h"
+#include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/blit.h"
 #include "game/text.h"
@@ -161,7 +162,7 @@ void DrawListMessages(const game::Game& g, media::Platform& p) {
   DrawPanel(p);
   DrawMessages(g, p);
   TextStyle(p, 12, true, kNavy);
-  media::DrawText(p, 12, 455, "↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る");
+  media::DrawText(p, 12, 455, Say(g, kListMessagesKeys));
   p.draw = titleStyle;
 }
 

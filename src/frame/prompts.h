@@ -19,6 +19,12 @@ inline constexpr Prompt kSaveAnswers{"はい・・Ｙキー,いいえ・・Ｎ�
 inline constexpr Prompt kShiftLine{"Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"};
 inline constexpr Prompt kReviewKeys{"↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
                                     "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"};
+// The word lists on the title: the key that steps through them, the key
+// that opens a list's messages, and the keys of that page.
+inline constexpr Prompt kChangeListKey{"Ｌキー", "Ｘボタン"};
+inline constexpr Prompt kListDetailsKey{"Ｍキー", "Ｙボタン"};
+inline constexpr Prompt kListMessagesKeys{"↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る",
+                                          "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｂボタン：戻る"};
 
 inline const char* Say(const game::Game& g, const Prompt& prompt) {
   return g.LastDevice == game::Device::Pad ? prompt.pad : prompt.keys;

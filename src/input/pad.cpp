@@ -24,6 +24,7 @@ enum class Screen : uint8_t {
   EndScreen,    // game over or game clear
   EndQuestion,  // the hint question after them
   Review,
+  ListMessages,  // a word list's messages, over the title
 };
 
 // A button does what a key, a mouse button or the double click does there.
@@ -47,6 +48,10 @@ constexpr Meaning kMeanings[] = {
     {Screen::TitleQuestion, kPadB, Does::Key, media::kKeyN},
     {Screen::TitleReady, kPadA, Does::DoubleClick},
     {Screen::TitleReady, kPadStart, Does::DoubleClick},
+    {Screen::TitleQuestion, kPadX, Does::Key, media::kKeyL},
+    {Screen::TitleReady, kPadX, Does::Key, media::kKeyL},
+    {Screen::TitleQuestion, kPadY, Does::Key, media::kKeyM},
+    {Screen::TitleReady, kPadY, Does::Key, media::kKeyM},
     {Screen::Play, kPadA, Does::Click, media::kButtonLeft},
     {Screen::Play, kPadB, Does::Click, media::kButtonRight},
     {Screen::Play, kPadStart, Does::Key, media::kKeySpace},
@@ -66,12 +71,19 @@ constexpr Meaning kMeanings[] = {
     {Screen::Review, kPadX, Does::Key, media::kKeyTab},
     {Screen::Review, kPadB, Does::Key, media::kKeyR},
     {Screen::Review, kPadY, Does::Key, media::kKeyR},
+    {Screen::ListMessages, kPadUp, Does::Key, media::kKeyUp},
+    {Screen::ListMessages, kPadDown, Does::Key, media::kKeyDown},
+    {Screen::ListMessages, kPadLeftShoulder, Does::Key, media::kKeyPageUp},
+    {Screen::ListMessages, kPadRightShoulder, Does::Key, media::kKeyPageDown},
+    {Screen::ListMessages, kPadB, Does::Key, media::kKeyM},
+    {Screen::ListMessages, kPadY, Does::Key, media::kKeyM},
     {Screen::Any, kPadBack, Does::Key, media::kKeyEsc},
     {Screen::Any, kPadLeftShoulder, Does::Key, media::kKeyZ},
 };
 
 Screen ScreenOf(const game::Game& g) {
   if (g.ReviewShown == kSet) return Screen::Review;
+  if (g.Offer.messagesShown) return Screen::ListMessages;
   if (g.TitleShown == kSet)
     return lists::SavedGameMark(g) == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
   if (g.SavePrompt == kSet) return Screen::SaveQuestion;

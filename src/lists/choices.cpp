@@ -3,6 +3,7 @@
 #include <set>
 
 #include "frame/list_layout.h"
+#include "frame/prompts.h"
 #include "game/idioms.h"
 #include "game/paths.h"
 #include "lists/list_files.h"
@@ -252,16 +253,17 @@ std::string ChoiceLine(const game::Game& g) {
     what = std::string(kPracticeTitle) + "（" + g.Offer.choices[choice.source].list.title + "・" + words + "）";
   else
     what = choice.list.title + "（" + (choice.list.Playable() ? words : "選べません") + "）";
-  return "出題：" + what + "　Ｌキー：切り替え";
+  return "出題：" + what + "　" + frame::Say(g, frame::kChangeListKey) + "：切り替え";
 }
 
 std::vector<std::string> ChoiceNotes(const game::Game& g) {
   const Choice& choice = *Chosen(g);
   std::vector<std::string> notes;
+  const std::string details = std::string(frame::Say(g, frame::kListDetailsKey)) + "：詳しく";
   if (!choice.list.Playable())
-    notes.push_back("選べません（Ｍキー：詳しく）：" + choice.list.refusal);
+    notes.push_back("選べません（" + details + "）：" + choice.list.refusal);
   else if (!choice.list.messages.empty())
-    notes.push_back("読み飛ばした行が" + std::to_string(choice.list.messages.size()) + "行あります（Ｍキー：詳しく）");
+    notes.push_back("読み飛ばした行が" + std::to_string(choice.list.messages.size()) + "行あります（" + details + "）");
   if (!choice.savedNote.empty()) notes.push_back(choice.savedNote);
   return notes;
 }

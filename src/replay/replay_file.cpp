@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "frame/run_game.h"
-#include "media/program_end.h"
 
 namespace replay {
 
@@ -46,16 +45,8 @@ Opened OpenRecording(const std::string& path, const ThisGame& self) {
 Verdict Replay(Reader& reader, const Header& header, game::Game& g, media::Platform& under, Pace pace) {
   g.Offer.requested = header.lists;
   ReplayingPlatform p(reader, header, under, g, pace);
-  frame::Loop loop;
   try {
-    try {
-      frame::StartUp(g, p, loop);
-      while (g.Running == game::kSet && !p.Ended()) frame::LoopPass(g, p, loop);
-    } catch (const ReplayStop&) {
-      throw;
-    } catch (const std::exception& e) {
-      media::ErrorPath(p, e.what());
-    }
+    frame::RunGame(g, p);
     p.Finish();
   } catch (const ReplayStop&) {
     // The verdict says where and why.

@@ -5,7 +5,6 @@
 // answered from the recording and writes only compared with it.
 #pragma once
 
-#include <exception>
 #include <string>
 
 #include "game/state.h"
@@ -31,9 +30,9 @@ struct Verdict {
 };
 
 // Leaves the game at once when the replay cannot go on; the verdict says why.
-struct ReplayStop : std::exception {
-  const char* what() const noexcept override { return "the replay stopped"; }
-};
+// It is no std::exception, so that none of the game's own error handling
+// (which ends the program as after a failure) can catch it on the way out.
+struct ReplayStop {};
 
 class ReplayingPlatform final : public media::Platform {
  public:
