@@ -8,7 +8,7 @@
 #include "game/blit.h"
 #include "game/text.h"
 #include "lists/choices.h"
-#include "lists/utf8.h"
+#include "media/utf8.h"
 
 namespace frame {
 
@@ -28,7 +28,7 @@ int CharWidth(std::string_view ch, int points) {
   const int full = (points * 4 + 2) / 3;  // the em at 96 dots per inch
   size_t at = 0;
   char32_t c = 0xFFFD;
-  lists::NextCodePoint(ch, at, c);
+  media::NextCodePoint(ch, at, c);
   const bool half = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F);
   return half ? (full + 1) / 2 : full;
 }
@@ -58,10 +58,9 @@ std::vector<PageItem> PageItems(const std::vector<std::vector<std::string>>& ite
   return page;
 }
 
-void ScrollTo(game::Game& g, int first) {
-  const std::vector<PageItem> page = PageItems(WrappedMessages(g));
-  g.Offer.messagesScroll = static_cast<int16_t>(std::clamp(first, 0, LastFirst(page)));
-}
+std::vector<PageItem> MessageItems(const game::Game& g) { return PageItems(WrappedMessages(g)); }
+
+PagePlace Place(game::Game& g) { return {g.Offer.messagesScroll, g.Offer.messagesPageOrigin}; }
 
 void DrawHeader(const game::Game& g, media::Platform& p) {
   const lists::Choice& choice = *lists::Chosen(g);
@@ -145,15 +144,16 @@ void OpenListMessages(game::Game& g) {
 
 void CloseListMessages(game::Game& g) { g.Offer.messagesShown = false; }
 
-void ScrollListMessages(game::Game& g, int items) { ScrollTo(g, g.Offer.messagesScroll + items); }
+void ScrollListMessages(game::Game& g, int items) { MoveTo(MessageItems(g), Place(g), g.Offer.messagesScroll + items); }
 
-void PageListMessages(game::Game& g, int pages) {
-  g.Offer.messagesScroll = static_cast<int16_t>(PageFrom(PageItems(WrappedMessages(g)), g.Offer.messagesScroll, pages));
+void PageListMessages(game::Game& g, int pages) { TurnPages(MessageItems(g), Place(g), pages); }
+
+void ListMessagesToTop(game::Game& g) { MoveTo(MessageItems(g), Place(g), 0); }
+
+void ListMessagesToBottom(game::Game& g) {
+  const std::vector<PageItem> page = MessageItems(g);
+  MoveTo(page, Place(g), LastFirst(page));
 }
-
-void ListMessagesToTop(game::Game& g) { g.Offer.messagesScroll = 0; }
-
-void ListMessagesToBottom(game::Game& g) { ScrollTo(g, static_cast<int>(lists::ChosenMessages(g).size())); }
 
 void DrawListMessages(const game::Game& g, media::Platform& p) {
   const media::DrawState titleStyle = p.draw;

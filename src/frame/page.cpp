@@ -28,11 +28,38 @@ int FirstEndingAt(const std::vector<PageItem>& items, int end) {
 
 int LastFirst(const std::vector<PageItem>& items) { return FirstEndingAt(items, static_cast<int>(items.size())); }
 
-int PageFrom(const std::vector<PageItem>& items, int first, int pages) {
-  first = std::clamp(first, 0, LastFirst(items));
-  for (; pages > 0; --pages) first += std::max(1, FitFrom(items, first));
-  for (; pages < 0; ++pages) first = FirstEndingAt(items, first);
-  return std::clamp(first, 0, LastFirst(items));
+namespace {
+
+int NextPage(const std::vector<PageItem>& items, int first) {
+  return std::min(first + std::max(1, FitFrom(items, first)), LastFirst(items));
+}
+
+// The screen before `first`: the one Page Down came from when it came from
+// the origin; otherwise the screen that ends where `first` begins, which
+// then becomes the origin.
+int PreviousPage(const std::vector<PageItem>& items, int16_t& origin, int first) {
+  int page = std::clamp<int>(origin, 0, LastFirst(items));
+  if (page < first) {
+    for (int next = NextPage(items, page); next < first; next = NextPage(items, page)) page = next;
+    if (NextPage(items, page) == first) return page;
+  }
+  const int previous = FirstEndingAt(items, first);
+  origin = static_cast<int16_t>(previous);
+  return previous;
+}
+
+}  // namespace
+
+void MoveTo(const std::vector<PageItem>& items, PagePlace place, int first) {
+  place.first = static_cast<int16_t>(std::clamp(first, 0, LastFirst(items)));
+  place.origin = place.first;
+}
+
+void TurnPages(const std::vector<PageItem>& items, PagePlace place, int pages) {
+  int first = std::clamp<int>(place.first, 0, LastFirst(items));
+  for (; pages > 0; --pages) first = NextPage(items, first);
+  for (; pages < 0 && first > 0; ++pages) first = PreviousPage(items, place.origin, first);
+  place.first = static_cast<int16_t>(first);
 }
 
 void TextStyle(media::Platform& p, int16_t points, bool bold, media::Color color) {

@@ -1,8 +1,9 @@
 // A page over the whole screen that lists items on a panel and scrolls by
-// whole items, so that nothing is ever drawn cut in half, the way the
-// review of a game scrolls (review.cpp): the messages of a player's list.
+// whole items, so that nothing is ever drawn cut in half: the review of a
+// game, and the messages of a player's list.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "media/draw.h"
@@ -26,8 +27,18 @@ int FitFrom(const std::vector<PageItem>& items, int first);
 int FirstEndingAt(const std::vector<PageItem>& items, int end);
 // The first item of the last screen.
 int LastFirst(const std::vector<PageItem>& items);
-// The first item after moving `pages` screens from `first`.
-int PageFrom(const std::vector<PageItem>& items, int first, int pages);
+
+// Where a page stands: `first`, its first item on the screen, and `origin`,
+// the screen its pages count from, which any move but a page sets; so Page
+// Down then Page Up comes back exactly where it started.
+struct PagePlace {
+  int16_t& first;
+  int16_t& origin;
+};
+// Any move but a page, to the screen that begins with `first`.
+void MoveTo(const std::vector<PageItem>& items, PagePlace place, int first);
+// Moves `pages` screens down (up when negative).
+void TurnPages(const std::vector<PageItem>& items, PagePlace place, int pages);
 
 // The window's font in `points` and `bold`, handed over, and the colour.
 void TextStyle(media::Platform& p, int16_t points, bool bold, media::Color color);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "frame/page.h"
 #include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/blit.h"
@@ -20,15 +21,10 @@ using game::kSet;
 using media::Color;
 using media::Sprite;
 
-// The list stands on a panel between the header and the key line.
-constexpr int kPanelLeft = 8, kPanelTop = 40, kPanelRight = 631, kPanelBottom = 447;
-constexpr int kListTop = 46, kListBottom = 442;
 constexpr int kHeadingHeight = 26;
 constexpr int kIdiomHeight = 52;
 constexpr int kIdiomX = 20;  // the first of the four blocks
 
-constexpr Color kPanelFill{255, 250, 235};
-constexpr Color kPanelPen{128, 80, 32};
 constexpr Color kHeadingColor{160, 80, 0};
 constexpr Color kRuleColor{210, 170, 120};
 constexpr Color kReadingColor{96, 48, 0};
@@ -58,61 +54,13 @@ std::vector<Item> Items(const game::Game& g) {
   return items;
 }
 
-int Height(const Item& item) { return item.heading ? kHeadingHeight : kIdiomHeight; }
-
-// How many items from `first` on fit into the list. A heading is never left
-// alone at the bottom: its round begins the next screen.
-int FitFrom(const std::vector<Item>& items, int first) {
-  const int size = static_cast<int>(items.size());
-  int y = kListTop, n = 0;
-  for (int i = first; i < size && y + Height(items[i]) <= kListBottom; ++i, ++n) y += Height(items[i]);
-  if (n > 1 && first + n < size && items[first + n - 1].heading) --n;
-  return n;
+std::vector<PageItem> PageItems(const std::vector<Item>& items) {
+  std::vector<PageItem> page;
+  for (const Item& item : items) page.push_back({item.heading ? kHeadingHeight : kIdiomHeight, item.heading});
+  return page;
 }
 
-// The first item of the screen that ends with the item before `end`.
-int FirstEndingAt(const std::vector<Item>& items, int end) {
-  int first = end, height = 0;
-  while (first > 0 && height + Height(items[first - 1]) <= kListBottom - kListTop) height += Height(items[--first]);
-  return first;
-}
-
-int LastFirst(const std::vector<Item>& items) { return FirstEndingAt(items, static_cast<int>(items.size())); }
-
-void ScrollTo(game::Game& g, const std::vector<Item>& items, int first) {
-  g.ReviewScroll = static_cast<int16_t>(std::clamp(first, 0, LastFirst(items)));
-}
-
-// Any move but a page: the pages count from here.
-void MoveTo(game::Game& g, const std::vector<Item>& items, int first) {
-  ScrollTo(g, items, first);
-  g.ReviewPageOrigin = g.ReviewScroll;
-}
-
-int NextPage(const std::vector<Item>& items, int first) {
-  return std::min(first + std::max(1, FitFrom(items, first)), LastFirst(items));
-}
-
-// The screen before `first`: the one Page Down came from when it came from
-// the page origin; otherwise the screen that ends where `first` begins,
-// which then becomes the origin.
-int PreviousPage(game::Game& g, const std::vector<Item>& items, int first) {
-  int page = std::clamp<int>(g.ReviewPageOrigin, 0, LastFirst(items));
-  if (page < first) {
-    for (int next = NextPage(items, page); next < first; next = NextPage(items, page)) page = next;
-    if (NextPage(items, page) == first) return page;
-  }
-  const int previous = FirstEndingAt(items, first);
-  g.ReviewPageOrigin = static_cast<int16_t>(previous);
-  return previous;
-}
-
-// The window's font in `points` and `bold`, handed over, and the colour.
-void TextStyle(media::Platform& p, int16_t points, bool bold, Color color) {
-  p.draw.windowFont = {points, bold};
-  media::SetFont(p);
-  media::SetForeColor(p, color);
-}
+PagePlace Place(game::Game& g) { return {g.ReviewScroll, g.ReviewPageOrigin}; }
 
 // The counts of everything the list shows, the rows solved before a
 // resumed game was saved among them.
@@ -134,14 +82,6 @@ void DrawHeader(const game::Game& g, media::Platform& p) {
     TextStyle(p, 13, true, kMissedColor);
     media::DrawText(p, 508, 12, "ミスだけ表示");
   }
-}
-
-void DrawPanel(media::Platform& p) {
-  media::SetDrawWidth(p, 2);
-  media::SetForeColor(p, kPanelPen);
-  media::SetFillColor(p, kPanelFill);
-  media::SetFillStyle(p, 0);
-  media::DrawBox(p, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
 }
 
 void DrawHeading(const game::Game& g, media::Platform& p, const DrawnIdiom& first, int y) {
@@ -190,8 +130,9 @@ void DrawList(const game::Game& g, media::Platform& p, const std::vector<Item>& 
                     g.ReviewMissedOnly == kSet ? "ミスした熟語はありません。" : "出題された熟語はありません。");
     return;
   }
-  const int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(items));
-  const int count = FitFrom(items, first);
+  const std::vector<PageItem> page = PageItems(items);
+  const int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(page));
+  const int count = FitFrom(page, first);
   int y = kListTop;
   for (int i = first; i < first + count; ++i) {
     const DrawnIdiom& draw = g.History.draws[items[i].draw];
@@ -199,11 +140,9 @@ void DrawList(const game::Game& g, media::Platform& p, const std::vector<Item>& 
       DrawHeading(g, p, draw, y);
     else
       DrawIdiomItem(g, p, draw, y);
-    y += Height(items[i]);
+    y += page[i].height;
   }
-  TextStyle(p, 13, false, kPanelPen);
-  if (first > 0) media::DrawText(p, 606, kListTop - 2, "▲");
-  if (first + count < static_cast<int>(items.size())) media::DrawText(p, 606, kListBottom - 16, "▼");
+  DrawMoreMarks(p, first > 0, first + count < static_cast<int>(items.size()));
 }
 
 void DrawKeyLine(const game::Game& g, media::Platform& p) {
@@ -220,29 +159,20 @@ void OpenReview(game::Game& g) {
 
 void CloseReview(game::Game& g) { g.ReviewShown = kClear; }
 
-void ScrollReview(game::Game& g, int items) {
-  const std::vector<Item> list = Items(g);
-  MoveTo(g, list, g.ReviewScroll + items);
-}
+void ScrollReview(game::Game& g, int items) { MoveTo(PageItems(Items(g)), Place(g), g.ReviewScroll + items); }
 
-void PageReview(game::Game& g, int pages) {
-  const std::vector<Item> list = Items(g);
-  int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(list));
-  for (; pages > 0; --pages) first = NextPage(list, first);
-  for (; pages < 0 && first > 0; ++pages) first = PreviousPage(g, list, first);
-  ScrollTo(g, list, first);
-}
+void PageReview(game::Game& g, int pages) { TurnPages(PageItems(Items(g)), Place(g), pages); }
 
-void ReviewToTop(game::Game& g) { MoveTo(g, Items(g), 0); }
+void ReviewToTop(game::Game& g) { MoveTo(PageItems(Items(g)), Place(g), 0); }
 
 void ReviewToBottom(game::Game& g) {
-  const std::vector<Item> list = Items(g);
-  MoveTo(g, list, LastFirst(list));
+  const std::vector<PageItem> page = PageItems(Items(g));
+  MoveTo(page, Place(g), LastFirst(page));
 }
 
 void SwitchReviewFilter(game::Game& g) {
   g.ReviewMissedOnly = g.ReviewMissedOnly == kSet ? kClear : kSet;
-  MoveTo(g, Items(g), 0);
+  MoveTo(PageItems(Items(g)), Place(g), 0);
 }
 
 void DrawReview(const game::Game& g, media::Platform& p) {

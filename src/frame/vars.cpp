@@ -126,6 +126,7 @@ ordered_json ToJson(const lists::Offer& offer) {
   return {{"chosen", offer.chosen},
           {"messagesShown", offer.messagesShown},
           {"messagesScroll", offer.messagesScroll},
+          {"messagesPageOrigin", offer.messagesPageOrigin},
           {"choices", choices}};
 }
 template <typename T, size_t N>

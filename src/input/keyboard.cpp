@@ -185,7 +185,7 @@ void KeyRepeat(game::Game& g, media::Platform& p, int keyCode) {
   // Holding Up or Down in play shoots or throws away once; the review
   // scrolls on.
   const bool oncePerPress = keyCode == media::kKeyUp || keyCode == media::kKeyDown;
-  if (oncePerPress && g.ReviewShown != kSet) return;
+  if (oncePerPress && g.ReviewShown != kSet && !g.Offer.messagesShown) return;
   KeyDown(g, p, keyCode);
 }
 

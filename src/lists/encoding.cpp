@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lists/utf8.h"
+#include "media/utf8.h"
 #include "save/cp932.h"
 
 namespace lists {
@@ -20,7 +20,7 @@ int LineAt(std::string_view bytes, size_t at) {
 DecodedText Refused(std::string why) { return {{}, std::move(why)}; }
 
 DecodedText FromMarkedUtf8(std::string_view text) {
-  const size_t bad = FirstNonUtf8(text);
+  const size_t bad = media::FirstNonUtf8(text);
   if (bad == std::string_view::npos) return {std::string(text), {}};
   return Refused("The file starts as UTF-8 (it has a byte-order mark), but line " +
                  std::to_string(LineAt(text, bad)) + " has bytes that are not UTF-8.");
@@ -47,7 +47,7 @@ DecodedText FromUtf16(std::string_view units, bool bigEndian) {
       return Refused("The file holds NUL characters (line " + std::to_string(line) + "): it is not a text file.");
     }
     if (cp == '\n') ++line;
-    AppendUtf8(out.utf8, cp);
+    media::AppendUtf8(out.utf8, cp);
   }
   return out;
 }
@@ -61,7 +61,7 @@ int FirstUtf8Line(std::string_view bytes) {
     const size_t end = std::min(bytes.find('\n', start), bytes.size());
     const std::string_view text = bytes.substr(start, end - start);
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
-    if (wide && FirstNonUtf8(text) == std::string_view::npos) return line;
+    if (wide && media::FirstNonUtf8(text) == std::string_view::npos) return line;
     start = end + 1;
   }
   return 0;
@@ -93,7 +93,7 @@ DecodedText DecodeListBytes(std::string_view bytes) {
   if (bytes.find('\0') != std::string_view::npos)
     return Refused("The file holds NUL bytes (line " + std::to_string(LineAt(bytes, bytes.find('\0'))) +
                    "): it is not a text file, or it is UTF-16 without a byte-order mark. Save it again as UTF-8.");
-  const size_t bad = FirstNonUtf8(bytes);
+  const size_t bad = media::FirstNonUtf8(bytes);
   if (bad == std::string_view::npos) return {std::string(bytes), {}};
   return FromOtherThanUtf8(bytes, bad);
 }

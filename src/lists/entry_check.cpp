@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lists/utf8.h"
+#include "media/utf8.h"
 
 namespace lists {
 
@@ -13,10 +13,10 @@ constexpr std::string_view kFullWidthSample = "国";
 
 // A character a message names: by its code alone when it shows nothing.
 std::string Shown(char32_t cp) {
-  if (IsControl(cp) || IsSpace(cp)) return CodeName(cp);
+  if (media::IsControl(cp) || media::IsSpace(cp)) return media::CodeName(cp);
   std::string text = "「";
-  AppendUtf8(text, cp);
-  return text + "」 (" + CodeName(cp) + ")";
+  media::AppendUtf8(text, cp);
+  return text + "」 (" + media::CodeName(cp) + ")";
 }
 
 // A cell quoted in a message: a long one by its beginning.
@@ -24,7 +24,7 @@ std::string Quoted(std::string_view cell) {
   constexpr size_t kMostShown = 12;
   size_t at = 0, count = 0;
   char32_t cp;
-  while (count < kMostShown && NextCodePoint(cell, at, cp)) ++count;
+  while (count < kMostShown && media::NextCodePoint(cell, at, cp)) ++count;
   return "「" + std::string(cell.substr(0, at)) + (at < cell.size() ? "…" : "") + "」";
 }
 
@@ -35,13 +35,13 @@ bool Drawable(const TextMetrics& metrics, char32_t cp) { return !metrics.drawabl
 std::string CharacterProblem(std::string_view what, std::string_view text, bool spacesAllowed) {
   size_t at = 0;
   char32_t cp;
-  while (NextCodePoint(text, at, cp)) {
+  while (media::NextCodePoint(text, at, cp)) {
     if (cp == '\n') return std::string(what) + " has a line break in it; the game shows it on one line.";
-    if (!spacesAllowed && IsSpace(cp)) return std::string(what) + " has a space in it.";
-    if (IsControl(cp))
-      return std::string(what) + " has an invisible control character (" + CodeName(cp) + ").";
-    if (IsCombining(cp))
-      return std::string(what) + " has a combining mark (" + CodeName(cp) +
+    if (!spacesAllowed && media::IsSpace(cp)) return std::string(what) + " has a space in it.";
+    if (media::IsControl(cp))
+      return std::string(what) + " has an invisible control character (" + media::CodeName(cp) + ").";
+    if (media::IsCombining(cp))
+      return std::string(what) + " has a combining mark (" + media::CodeName(cp) +
              "); save the file with composed characters (NFC).";
   }
   return {};
@@ -51,7 +51,7 @@ std::string WordProblem(const std::string& word, const TextMetrics& metrics) {
   if (word.empty()) return "The word is missing.";
   std::string problem = CharacterProblem("The word", word, false);
   if (!problem.empty()) return problem;
-  const size_t length = CodePointCount(word);
+  const size_t length = media::CodePointCount(word);
   if (length != kWordLength)
     return "The word " + Quoted(word) + " has " + std::to_string(length) + " characters; a word needs exactly 4.";
   problem = UndrawableIn(word, metrics);
@@ -101,7 +101,7 @@ std::string ShownTextProblem(std::string_view what, const std::string& text, con
 std::string UndrawableIn(std::string_view text, const TextMetrics& metrics) {
   size_t at = 0;
   char32_t cp;
-  while (NextCodePoint(text, at, cp))
+  while (media::NextCodePoint(text, at, cp))
     if (!Drawable(metrics, cp)) return "a character the game's font cannot draw: " + Shown(cp);
   return {};
 }

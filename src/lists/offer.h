@@ -73,6 +73,7 @@ struct Offer {
   // The page of the chosen list's messages, over the title.
   bool messagesShown = false;
   int16_t messagesScroll = 0;
+  int16_t messagesPageOrigin = 0;  // the screen its pages count from
 };
 
 }  // namespace lists

@@ -7,7 +7,7 @@
 #include "lists/encoding.h"
 #include "lists/entry_check.h"
 #include "lists/records.h"
-#include "lists/utf8.h"
+#include "media/utf8.h"
 
 namespace lists {
 
@@ -36,8 +36,8 @@ std::string AsUtf8(std::string_view name) {
   size_t at = 0;
   char32_t cp;
   while (at < name.size()) {
-    if (NextCodePoint(name, at, cp)) {
-      AppendUtf8(text, IsControl(cp) ? U'?' : cp);
+    if (media::NextCodePoint(name, at, cp)) {
+      media::AppendUtf8(text, media::IsControl(cp) ? U'?' : cp);
     } else {
       text += '?';
       ++at;

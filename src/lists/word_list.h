@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "media/text_metrics.h"
+
 namespace lists {
 
 inline constexpr size_t kMostListBytes = 1024 * 1024;  // a longer file is refused, not read
@@ -32,12 +34,7 @@ struct Room {
   int width = 0;  // pixels
 };
 
-// What the game's font can draw, and how wide it draws a text; the
-// platform answers from the real font.
-struct TextMetrics {
-  std::function<bool(char32_t)> drawable;
-  std::function<int(std::string_view text, int points, bool bold)> width;
-};
+using media::TextMetrics;
 
 // Where readings and meanings are shown: each must fit every room of its kind.
 struct Layout {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "lists/utf8.h"
+#include "media/utf8.h"
 #include "media/font_lookup.h"
 #include "media/platform.h"
 
@@ -117,10 +117,10 @@ struct MeasuredFace {
     TTF_Font* font = At(points);
     // Marks take no room of their own and invisible characters none at all
     // once the text is shaped, whatever their glyph's advance says.
-    const bool shapedAway = lists::IsCombining(cp) || lists::IsControl(cp);
+    const bool shapedAway = media::IsCombining(cp) || media::IsControl(cp);
     if (font && !shapedAway && TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &glyph.advance) == 0) {
       std::string alone;
-      lists::AppendUtf8(alone, cp);
+      media::AppendUtf8(alone, cp);
       glyph.summable = minx >= 0 && maxx <= glyph.advance && LaidOutWidth(alone, points) == glyph.advance;
     }
     return glyphs.emplace(key, glyph).first->second;
@@ -131,7 +131,7 @@ struct MeasuredFace {
     int width = 0;
     size_t at = 0;
     char32_t cp;
-    while (lists::NextCodePoint(text, at, cp)) {
+    while (media::NextCodePoint(text, at, cp)) {
       const Glyph& glyph = GlyphAt(cp, points);
       if (!glyph.summable) return -1;
       width += glyph.advance;
@@ -169,7 +169,7 @@ TTF_Font* OpenFontAtSize(const std::string& fontFile, int points) {
   return TTF_OpenFontDPI(fontFile.c_str(), points, kFontDpi, kFontDpi);
 }
 
-std::optional<lists::TextMetrics> FontMetrics(const std::string& fontFile, std::string& error) {
+std::optional<TextMetrics> FontMetrics(const std::string& fontFile, std::string& error) {
   if (TTF_Init() != 0) {
     error = std::string("cannot start the font renderer: ") + TTF_GetError();
     return std::nullopt;
@@ -180,7 +180,7 @@ std::optional<lists::TextMetrics> FontMetrics(const std::string& fontFile, std::
     return std::nullopt;
   }
   face->advancesAddUp = face->ProbesAddUp();
-  return lists::TextMetrics{
+  return TextMetrics{
       [face](char32_t cp) { return face->Drawable(cp); },
       [face](std::string_view text, int points, bool bold) { return face->Width(text, points, bold); }};
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "lists/word_list.h"
+#include "media/text_metrics.h"
 
 namespace media {
 
@@ -22,12 +22,12 @@ inline constexpr int kBoldExtraWidth = 1;
 // The metrics of the face in `fontFile`, which stays open for as long as a
 // copy of them lives; nullopt, with `error` set, when it will not open. The
 // copies share one face: use them from one thread at a time.
-std::optional<lists::TextMetrics> FontMetrics(const std::string& fontFile, std::string& error);
+std::optional<TextMetrics> FontMetrics(const std::string& fontFile, std::string& error);
 
 // The game's face measured for the list check, as both back ends answer
 // for it: opened when first asked for.
 struct ListFont {
-  std::optional<lists::TextMetrics> metrics;
+  std::optional<TextMetrics> metrics;
 
   // False, with the cause in `error`, when the face is missing or will not open.
   bool Ready(std::string& error);

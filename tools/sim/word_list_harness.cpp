@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "frame/list_layout.h"
-#include "lists/utf8.h"
+#include "media/utf8.h"
 #include "media/font_lookup.h"
 #include "media/font_metrics.h"
 
@@ -15,18 +15,18 @@ namespace {
 // Every character of valid UTF-8 `text` passes `allowed`.
 template <typename Allowed>
 bool Every(std::string_view text, Allowed allowed) {
-  if (lists::FirstNonUtf8(text) != std::string_view::npos) return false;
+  if (media::FirstNonUtf8(text) != std::string_view::npos) return false;
   size_t at = 0;
   char32_t cp;
-  while (lists::NextCodePoint(text, at, cp))
+  while (media::NextCodePoint(text, at, cp))
     if (!allowed(cp)) return false;
   return true;
 }
 
 std::string EntryProblem(const lists::Entry& e, const lists::TextMetrics& metrics, const lists::Layout& layout) {
-  auto shown = [&](char32_t cp) { return !lists::IsControl(cp) && !lists::IsCombining(cp) && metrics.drawable(cp); };
-  if (lists::CodePointCount(e.word) != 4 ||
-      !Every(e.word, [&](char32_t cp) { return shown(cp) && !lists::IsSpace(cp); }))
+  auto shown = [&](char32_t cp) { return !media::IsControl(cp) && !media::IsCombining(cp) && metrics.drawable(cp); };
+  if (media::CodePointCount(e.word) != 4 ||
+      !Every(e.word, [&](char32_t cp) { return shown(cp) && !media::IsSpace(cp); }))
     return "an entry's word is not four drawable characters: " + e.word;
   for (const auto& [text, rooms] : {std::pair{&e.reading, &layout.reading}, std::pair{&e.meaning, &layout.meaning}}) {
     if (text->empty() || !Every(*text, shown)) return "an entry's reading or meaning cannot be shown: " + *text;
@@ -59,7 +59,7 @@ std::string ListProblem(const lists::WordList& list, const lists::TextMetrics& m
   if (list.Playable() && (n < static_cast<size_t>(lists::kFewestEntries) || n > static_cast<size_t>(lists::kMostEntries)))
     return "a playable list of " + std::to_string(n) + " words";
   if (!list.Playable() && n != 0) return "a refused list with entries";
-  if (list.title.empty() || !Every(list.title, [](char32_t cp) { return !lists::IsControl(cp); }))
+  if (list.title.empty() || !Every(list.title, [](char32_t cp) { return !media::IsControl(cp); }))
     return "a title that cannot be shown: " + list.title;
   std::set<std::string> words;
   for (const lists::Entry& e : list.entries) {
@@ -99,7 +99,7 @@ lists::TextMetrics FaceForExercise() {
     return *face;
   return {[](char32_t cp) { return cp >= 0x20 && cp < 0x30000; },
           [](std::string_view text, int points, bool bold) {
-            return static_cast<int>(lists::CodePointCount(text)) * points + (bold ? 1 : 0);
+            return static_cast<int>(media::CodePointCount(text)) * points + (bold ? 1 : 0);
           }};
 }
 

@@ -1,8 +1,8 @@
-#include "lists/utf8.h"
+#include "media/utf8.h"
 
 #include <cstdio>
 
-namespace lists {
+namespace media {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool IsSpace(char32_t cp) { return !IsCommonCjk(cp) && InRanges(kSpaces, cp); }
 bool IsControl(char32_t cp) { return !IsCommonCjk(cp) && InRanges(kControls, cp); }
 bool IsCombining(char32_t cp) { return cp >= 0x0300 && !IsCommonCjk(cp) && InRanges(kCombining, cp); }
 
-}  // namespace lists
+}  // namespace media

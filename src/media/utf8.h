@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lists {
+namespace media {
 
 // Reads the code point at `at` and moves past it. False, with `at` left
 // where it was, on bytes that are not strict UTF-8 (overlong forms,
@@ -32,4 +32,4 @@ bool IsControl(char32_t cp);
 // font draws.
 bool IsCombining(char32_t cp);
 
-}  // namespace lists
+}  // namespace media
