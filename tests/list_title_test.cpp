@@ -121,6 +121,13 @@ TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRea
   EXPECT_EQ(h.g.Offer.messagesScroll, 2);
   Press(h, media::kKeyPageDown);
   EXPECT_GT(h.g.Offer.messagesScroll, 2);
+  for (int start = 0; start < last; ++start) {
+    Press(h, media::kKeyHome);
+    for (int i = 0; i < start; ++i) Press(h, media::kKeyDown);
+    Press(h, media::kKeyPageDown);
+    Press(h, media::kKeyPageUp);
+    EXPECT_EQ(h.g.Offer.messagesScroll, start) << "Page Down and Page Up from message " << start;
+  }
   input::DispatchEvent(h.g, h.p, {media::InputKind::DblClick, 0, 0.0});
   Press(h, media::kKeyEsc);
   EXPECT_FALSE(h.g.Offer.messagesShown);
