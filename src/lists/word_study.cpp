@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "media/warn.h"
-
 namespace lists {
 
 namespace {
@@ -55,21 +53,13 @@ std::vector<int16_t> WeakWords(const std::vector<game::Tally>& tallies) {
 }
 
 void RecordWordStudy(game::Game& g, media::Platform& p, const std::string& path, save::GameEnd end) {
-  if (g.History.state != game::HistoryState::Playing) return;
-  g.History.state = game::HistoryState::Recorded;
-  // A game saved again in the round it was resumed in has nothing to add.
-  if (!save::AddsAnything(g, end)) return;
   WordStudy record;
-  const auto decode = [&record](std::string_view bytes, std::string& error) {
-    return DecodeWordStudy(bytes, record, error);
-  };
-  const bool writable = save::ReadOrSetAside(p, path, kWordStudyLimit, decode, "the study record");
-  save::AddGameTo(g, end, [&](int16_t word) -> game::Tally& { return record[g.Idiom[word]]; });
-  for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = record[g.Idiom[draw.idiom]];
-  if (!writable) return;
-  std::string error;
-  if (!p.WriteFile(path, EncodeWordStudy(record), error))
-    media::Warn(error + "; the study record is not updated");
+  save::AddToStudy(
+      g, p, end,
+      {path, kWordStudyLimit,
+       [&record](std::string_view bytes, std::string& error) { return DecodeWordStudy(bytes, record, error); },
+       [&](int16_t word) -> game::Tally& { return record[g.Idiom[word]]; },
+       [&record] { return EncodeWordStudy(record); }});
 }
 
 }  // namespace lists

@@ -95,6 +95,8 @@ bool ReadOrSetAside(media::Platform& p, const std::string& path, size_t limit,
   return false;
 }
 
+namespace {
+
 void AddGameTo(const game::Game& g, GameEnd end, const std::function<game::Tally&(int16_t word)>& tallyOf) {
   for (const game::DrawnIdiom& draw : g.History.draws) {
     if (!Counts(g, end, draw)) continue;
@@ -109,8 +111,6 @@ bool AddsAnything(const game::Game& g, GameEnd end) {
     if (Counts(g, end, draw)) return true;
   return false;
 }
-
-namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 40)) + "\""; }
 
@@ -132,15 +132,6 @@ std::string DecodeLine(std::string_view line, StudyRecord& record, std::array<bo
 }
 
 std::string StudyPath(const game::Game& g) { return g.SaveFolder + game::kStudyFile; }
-
-// The record on disk, or a fresh one. False when a damaged record could not
-// be kept aside, so that it must not be written over.
-bool ReadStudy(const game::Game& g, media::Platform& p, StudyRecord& record) {
-  const auto decode = [&record](std::string_view bytes, std::string& error) {
-    return DecodeStudy(bytes, record, error);
-  };
-  return ReadOrSetAside(p, StudyPath(g), kStudyFileLimit, decode, "the study record");
-}
 
 }  // namespace
 
@@ -164,18 +155,26 @@ bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error
   return false;
 }
 
-void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
+void AddToStudy(game::Game& g, media::Platform& p, GameEnd end, const StudyFile& file) {
   if (g.History.state != HistoryState::Playing) return;
   g.History.state = HistoryState::Recorded;
   // A game saved again in the round it was resumed in has nothing to add.
   if (!AddsAnything(g, end)) return;
-  StudyRecord record{};
-  const bool writable = ReadStudy(g, p, record);
-  AddGameTo(g, end, [&record](int16_t idiom) -> game::Tally& { return record[idiom]; });
-  for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = record[draw.idiom];
+  const bool writable = ReadOrSetAside(p, file.path, file.limit, file.decode, "the study record");
+  AddGameTo(g, end, file.tallyOf);
+  for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = file.tallyOf(draw.idiom);
   if (!writable) return;
   std::string error;
-  if (!p.WriteFile(StudyPath(g), EncodeStudy(record), error)) Warn(error + "; the study record is not updated");
+  if (!p.WriteFile(file.path, file.encode(), error)) Warn(error + "; the study record is not updated");
+}
+
+void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
+  StudyRecord record{};
+  AddToStudy(g, p, end,
+             {StudyPath(g), kStudyFileLimit,
+              [&record](std::string_view bytes, std::string& error) { return DecodeStudy(bytes, record, error); },
+              [&record](int16_t idiom) -> game::Tally& { return record[idiom]; },
+              [&record] { return EncodeStudy(record); }});
 }
 
 void RecoverStudy(const game::Game& g, media::Platform& p) {

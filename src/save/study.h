@@ -59,10 +59,22 @@ bool DecodeLines(std::string_view bytes, std::string_view header,
 bool ReadOrSetAside(media::Platform& p, const std::string& path, size_t limit,
                     const std::function<bool(std::string_view bytes, std::string& error)>& decode, const char* what);
 
-// The game's draws that a record counts (see GameEnd), each added to the
-// figures `tallyOf` gives for its word; and whether there is any.
-void AddGameTo(const game::Game& g, GameEnd end, const std::function<game::Tally&(int16_t word)>& tallyOf);
-bool AddsAnything(const game::Game& g, GameEnd end);
+// One study record on disk, as the built-in game and each player's list
+// keep it: where it is, how large it may be, how it is read into the record
+// in memory, where a drawn word's figures stand there, and how it is written.
+struct StudyFile {
+  std::string path;
+  size_t limit = 0;
+  std::function<bool(std::string_view bytes, std::string& error)> decode;
+  std::function<game::Tally&(int16_t word)> tallyOf;
+  std::function<std::string()> encode;
+};
+
+// Adds the game's draws that the record counts (see GameEnd) to `file`,
+// once per game, and gives the review each drawn word's figures. A record
+// that cannot be used is kept aside and a fresh one begins; one that cannot
+// be kept aside is not written over.
+void AddToStudy(game::Game& g, media::Platform& p, GameEnd end, const StudyFile& file);
 
 // Start-up: removes what a write of the record cut short left beside it.
 void RecoverStudy(const game::Game& g, media::Platform& p);
