@@ -356,13 +356,7 @@ void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedGame& s) {
     g.HintText = g.Meaning[g.HintIdiom];
   }
   if (g.WordCount < static_cast<int>(g.Answers.size())) g.Answers[g.WordCount] = s.row;
-  g.TitleShown = kClear;
-  const int16_t last = g.AnswerIdiom[g.WordCount - 1];
-  g.LastReading = g.Reading[last];
-  if (g.HintMode == 2) g.HintText = g.Meaning[last];
-  g.Cannon.Active = kSet;
-  g.Cannon.Y = game::kCannonY;
-  g.HazardTick = game::AsTick(p.Now());
+  save::ContinueSavedGame(g, p);
 }
 
 }  // namespace lists

@@ -457,11 +457,15 @@ void ResumeGame(game::Game& g, media::Platform& p) {
     return;
   }
   RestoreSavedGame(g, p, saved);
+  for (int r = g.WordCount; r < game::kAnswerRows; ++r) g.AnswerIdiom[r] = -1;
+  ContinueSavedGame(g, p);
+}
+
+void ContinueSavedGame(game::Game& g, media::Platform& p) {
   g.TitleShown = kClear;
   const int16_t last = g.AnswerIdiom[g.WordCount - 1];
   g.LastReading = g.Reading[last];
   if (g.HintMode == 2) g.HintText = g.Meaning[last];
-  for (int r = g.WordCount; r < game::kAnswerRows; ++r) g.AnswerIdiom[r] = -1;
   g.Cannon.Active = kSet;
   g.Cannon.Y = game::kCannonY;
   g.HazardTick = game::AsTick(p.Now());

@@ -70,4 +70,10 @@ SaveOutcome SaveGame(game::Game& g, media::Platform& p);
 // Y on the title: the saved game comes back and play goes on.
 void ResumeGame(game::Game& g, media::Platform& p);
 
+// Once a saved game's rows and letters are back (the built-in one's or a
+// list's): the title leaves, the last solved row's reading shows (and its
+// meaning, without hints), the cannon stands ready and the hazards' clock
+// starts now.
+void ContinueSavedGame(game::Game& g, media::Platform& p);
+
 }  // namespace save
