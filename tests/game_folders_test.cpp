@@ -42,7 +42,7 @@ TEST(GameFolders, DataBesideTheProgramKeepsTheSavesThere) {
   TempDir dir;
   const std::string bin = MakeLayout(dir, Layout::Beside);
   std::string error;
-  const auto folders = FindGameFolders(bin, {"/xdg", "/home/player"}, error);
+  const auto folders = FindGameFolders(bin, {"/xdg", "/home/player", ""}, error, media::Layout::Unix);
   ASSERT_TRUE(folders) << error;
   EXPECT_EQ(folders->game, bin);
   EXPECT_EQ(folders->saves, bin + "data/");
@@ -52,7 +52,7 @@ TEST(GameFolders, AnInstalledCopyReadsSharedDataAndSavesInTheUsersFolder) {
   TempDir dir;
   const std::string bin = MakeLayout(dir, Layout::Installed);
   std::string error;
-  const auto folders = FindGameFolders(bin, {"/xdg", "/home/player"}, error);
+  const auto folders = FindGameFolders(bin, {"/xdg", "/home/player", ""}, error, media::Layout::Unix);
   ASSERT_TRUE(folders) << error;
   EXPECT_EQ(folders->game, dir.path + "prefix/share/yojishot/");
   EXPECT_EQ(folders->saves, "/xdg/yojishot/");
@@ -63,7 +63,7 @@ TEST(GameFolders, AFolderCalledDataWithoutTheGamesPicturesIsNotTheGames) {
   const std::string bin = MakeLayout(dir, Layout::UnrelatedData);
   Touch(dir.path + "prefix/share/yojishot/data/haikei.png");
   std::string error;
-  const auto folders = FindGameFolders(bin, {"", "/home/player"}, error);
+  const auto folders = FindGameFolders(bin, {"", "/home/player", ""}, error, media::Layout::Unix);
   ASSERT_TRUE(folders) << error;
   EXPECT_EQ(folders->game, dir.path + "prefix/share/yojishot/");
   EXPECT_EQ(folders->saves, "/home/player/.local/share/yojishot/");
@@ -73,7 +73,7 @@ TEST(GameFolders, WithoutDataItNamesBothPlacesItLooked) {
   TempDir dir;
   const std::string bin = MakeLayout(dir, Layout::Neither);
   std::string error;
-  EXPECT_FALSE(FindGameFolders(bin, {"/xdg", "/home/player"}, error));
+  EXPECT_FALSE(FindGameFolders(bin, {"/xdg", "/home/player", ""}, error, media::Layout::Unix));
   EXPECT_NE(error.find(bin + "data/"), std::string::npos) << error;
   EXPECT_NE(error.find(dir.path + "prefix/share/yojishot/data/"), std::string::npos) << error;
 }
@@ -82,13 +82,13 @@ TEST(GameFolders, AnInstalledCopyWithNoUserFolderSaysSo) {
   TempDir dir;
   const std::string bin = MakeLayout(dir, Layout::Installed);
   std::string error;
-  EXPECT_FALSE(FindGameFolders(bin, {"", ""}, error));
+  EXPECT_FALSE(FindGameFolders(bin, {"", "", ""}, error, media::Layout::Unix));
   EXPECT_NE(error.find("HOME"), std::string::npos) << error;
 }
 
 TEST(GameFolders, AnUnknownProgramFolderIsAFailureNotTheRoot) {
   std::string error;
-  EXPECT_FALSE(FindGameFolders("", {"/xdg", "/home/player"}, error));
+  EXPECT_FALSE(FindGameFolders("", {"/xdg", "/home/player", ""}, error, media::Layout::Unix));
   EXPECT_FALSE(error.empty());
 }
 
@@ -100,19 +100,81 @@ struct UserCase {
 class UserSaveFolderCases : public testing::TestWithParam<UserCase> {};
 
 TEST_P(UserSaveFolderCases, FollowTheBaseDirectoryRules) {
-  EXPECT_EQ(media::UserSaveFolder(GetParam().dirs), GetParam().saves);
+  EXPECT_EQ(media::UserSaveFolder(GetParam().dirs, media::Layout::Unix), GetParam().saves);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, UserSaveFolderCases,
-    testing::Values(UserCase{{"/data/me", "/home/me"}, "/data/me/yojishot/"},
-                    UserCase{{"/data/me/", "/home/me"}, "/data/me/yojishot/"},
-                    UserCase{{"", "/home/me"}, "/home/me/.local/share/yojishot/"},
-                    UserCase{{"", "/home/me/"}, "/home/me/.local/share/yojishot/"},
+    testing::Values(UserCase{{"/data/me", "/home/me", ""}, "/data/me/yojishot/"},
+                    UserCase{{"/data/me/", "/home/me", ""}, "/data/me/yojishot/"},
+                    UserCase{{"", "/home/me", ""}, "/home/me/.local/share/yojishot/"},
+                    UserCase{{"", "/home/me/", ""}, "/home/me/.local/share/yojishot/"},
                     // A relative XDG_DATA_HOME is invalid and ignored.
-                    UserCase{{"data", "/home/me"}, "/home/me/.local/share/yojishot/"},
-                    UserCase{{"", "relative/home"}, ""}, UserCase{{"", ""}, ""},
-                    UserCase{{"/a b/データ", ""}, "/a b/データ/yojishot/"}));
+                    UserCase{{"data", "/home/me", ""}, "/home/me/.local/share/yojishot/"},
+                    UserCase{{"", "relative/home", ""}, ""}, UserCase{{"", "", ""}, ""},
+                    UserCase{{"/a b/データ", "", ""}, "/a b/データ/yojishot/"}));
+
+// Windows's customs, whatever the system the tests run on: the saves stay
+// in data/ beside the program unless the copy was installed or its data/
+// cannot be written, and then go to the user's %APPDATA%/yojishot/.
+struct WindowsCase {
+  const char* name;
+  bool installed;          // the installer's marker beside the program
+  bool dataWritable;       // a file can be made in data/
+  bool appDataKnown;
+  const char* savesUnder;  // "program" (its data/) or "appdata"; "" for a failure
+  const char* errorNames;  // part of the message of a failure
+};
+
+class WindowsFolders : public testing::TestWithParam<WindowsCase> {};
+
+TEST_P(WindowsFolders, KeepTheSavesWhereAWindowsPlayerExpectsThem) {
+  const WindowsCase& c = GetParam();
+  TempDir dir;
+  const std::string program = MakeLayout(dir, Layout::Beside);
+  if (c.installed) Touch(program + media::kInstalledMarker);
+  // A folder in the way of the game's own scratch file: no file can be made.
+  if (!c.dataWritable) fs::create_directories(program + "data/.yojishot-write-test");
+  const std::string appData = dir.path + "Roaming";
+  std::string error;
+  const auto folders =
+      FindGameFolders(program, {"", "", c.appDataKnown ? appData : ""}, error, media::Layout::Windows);
+  if (std::string(c.savesUnder).empty()) {
+    EXPECT_FALSE(folders);
+    EXPECT_NE(error.find(c.errorNames), std::string::npos) << error;
+    return;
+  }
+  ASSERT_TRUE(folders) << error;
+  EXPECT_EQ(folders->game, program);
+  EXPECT_EQ(folders->saves, std::string(c.savesUnder) == "program" ? program + "data/" : appData + "/yojishot/");
+  EXPECT_FALSE(fs::exists(program + "data/.yojishot-write-test") && c.dataWritable)
+      << "the scratch file is gone again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, WindowsFolders,
+    testing::Values(WindowsCase{"unpacked", false, true, true, "program", ""},
+                    WindowsCase{"unpacked_without_appdata", false, true, false, "program", ""},
+                    WindowsCase{"installed", true, true, true, "appdata", ""},
+                    WindowsCase{"read_only_data", false, false, true, "appdata", ""},
+                    WindowsCase{"installed_without_appdata", true, true, false, "", "APPDATA"}),
+    [](const testing::TestParamInfo<WindowsCase>& info) { return std::string(info.param.name); });
+
+TEST(WindowsFolders, WithoutDataBesideTheProgramItSaysWhereItLooked) {
+  TempDir dir;
+  const std::string program = MakeLayout(dir, Layout::Installed);
+  std::string error;
+  EXPECT_FALSE(FindGameFolders(program, {"", "", dir.path + "Roaming"}, error, media::Layout::Windows));
+  EXPECT_NE(error.find(program + "data/"), std::string::npos) << error;
+}
+
+TEST(WindowsFolders, TheUsersFolderIsTheApplicationDataFolderWhenItIsAnAbsolutePath) {
+  TempDir dir;
+  EXPECT_EQ(media::UserSaveFolder({"/xdg", "/home/me", dir.path + "Roaming"}, media::Layout::Windows),
+            dir.path + "Roaming/yojishot/");
+  EXPECT_EQ(media::UserSaveFolder({"/xdg", "/home/me", "Roaming"}, media::Layout::Windows), "");
+  EXPECT_EQ(media::UserSaveFolder({"/xdg", "/home/me", ""}, media::Layout::Windows), "");
+}
 
 TEST(PrivateFolder, MissingFoldersAreMadeForTheUserAloneAndExistingOnesLeftAlone) {
   TempDir dir;

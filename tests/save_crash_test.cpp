@@ -1,14 +1,12 @@
 // Crash safety of the saved files. The sim, in a process of its own, saves a
 // game over an older saved game (and clears a game over it) and is stopped
 // dead: after every single step it takes on the disk, in turn (`writes
-// crash-after N`), also during the next start's recovery, and by real
-// SIGKILLs at random instants of a save slowed down on purpose. Each time the
+// crash-after N`), also during the next start's recovery, and by real kills
+// (SIGKILL, TerminateProcess) at random instants of a save slowed down on
+// purpose. Each time the
 // next start must find the old pair or the new pair whole, never a mixture,
 // and offer a saved game that resumes.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,69 +14,25 @@
 #include <random>
 #include <thread>
 
+#include "child_process.h"
 #include "input/keyboard.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::BuildDir;
 using testing_support::HeadlessGame;
 using testing_support::ReadBytes;
 using testing_support::SavedCell;
 using testing_support::TempDir;
 
-constexpr int kStoppedDead = 137;  // the sim's status after `writes crash-after`, and a SIGKILL's
+constexpr int kStoppedDead = 137;  // the sim's status after `writes crash-after`, and a kill's
 
 // The sim started on a script in a folder of its own.
-class SimProcess {
+class SimProcess : public testing_support::ChildProcess {
  public:
-  SimProcess(const std::string& script, const std::string& appDir) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-      const std::string sim = BuildDir() + "/yojishot-sim";
-      ::execl(sim.c_str(), sim.c_str(), "--app-dir", appDir.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    // The script fits the pipe's buffer; the sim reads it line by line.
-    const ssize_t written = ::write(in[1], script.data(), script.size());
-    (void)written;
-    ::close(in[1]);
-    out_ = ::fdopen(out[0], "r");
-  }
-  ~SimProcess() {
-    if (pid_ > 0 && status_ < 0) Kill();
-    if (out_) std::fclose(out_);
-  }
-  // The next line the sim wrote; empty at its end.
-  std::string ReadLine() {
-    char buffer[65536];
-    return out_ && std::fgets(buffer, sizeof buffer, out_) ? buffer : "";
-  }
-  void Kill() {
-    ::kill(pid_, SIGKILL);
-    Wait();
-  }
-  // The exit status, or 128 + the signal that ended it.
-  int Wait() {
-    if (status_ >= 0) return status_;
-    int raw = 0;
-    ::waitpid(pid_, &raw, 0);
-    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* out_ = nullptr;
-  int status_ = -1;
+  SimProcess(const std::string& script, const std::string& appDir)
+      : ChildProcess("yojishot-sim", {"--app-dir", appDir}, script) {}
 };
 
 int RunSim(const std::string& script, const std::string& appDir) {

@@ -1,7 +1,6 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,8 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 #include "game/flow.h"
 #include "game/hazards.h"
 #include "autoplay.h"
@@ -20,31 +17,43 @@
 #include "input/keyboard.h"
 #include "sim.h"
 #include "frame/vars.h"
+#include "media/system.h"
 
 namespace testing_support {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "yojishot-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  path = pattern + "/";
+  std::string error;
+  path = media::MakeTemporaryFolder("yojishot-test", error);
+  if (path.empty()) throw std::runtime_error(error);
+  path += "/";
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  std::filesystem::remove_all(path, ec);
+  std::filesystem::remove_all(media::PathOf(path), ec);
 }
+
+namespace {
+
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+  ::_putenv_s(name, value ? value : "");
+#else
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+#endif
+}
+
+}  // namespace
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
   if (const char* old = std::getenv(name)) old_ = old;
-  ::setenv(name, value.c_str(), 1);
+  SetEnv(name, value.c_str());
 }
 
-ScopedEnv::~ScopedEnv() {
-  if (old_)
-    ::setenv(name_, old_->c_str(), 1);
-  else
-    ::unsetenv(name_);
-}
+ScopedEnv::~ScopedEnv() { SetEnv(name_, old_ ? old_->c_str() : nullptr); }
 
 std::string BuildDir() { return YOJISHOT_BUILD_DIR; }
 std::string AssetDir() { return BuildDir() + "/data/"; }
@@ -249,9 +258,10 @@ void Review(HeadlessGame& h) {
 }  // namespace screens
 
 unsigned FileMode(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
+  std::error_code ec;
+  const std::filesystem::perms perms = std::filesystem::status(media::PathOf(path), ec).permissions();
+  EXPECT_FALSE(ec) << path << ": " << ec.message();
+  return static_cast<unsigned>(perms) & 07777;
 }
 
 SimResult RunSim(const std::string& script, const std::string& appDir, const std::vector<std::string>& lists) {

@@ -3,8 +3,6 @@
 // yojishot-sim --time-list FILE [--runs N]
 // Runs the game headless: one command a line on standard input, JSON lines
 // on standard output; or replays a recorded game as fast as it can.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,7 +10,7 @@
 #include <string>
 
 #include "list_timing.h"
-#include "media/game_folders.h"
+#include "media/system.h"
 #include "media/headless_platform.h"
 #include "replay/checkpoint.h"
 #include "replay/replay_file.h"
@@ -41,6 +39,7 @@ int Replay(const sim::Options& options, const std::string& file, bool anyVersion
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = media::ProgramArguments(argc, argv);
   sim::Options options;
   const std::string programFolder = media::RunningProgramFolder();
   options.assetDir = (programFolder.empty() ? std::string("./") : programFolder) + "data/";
@@ -51,24 +50,25 @@ int main(int argc, char** argv) {
   bool anyVersion = false;
   std::string timedList;
   int runs = 21;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--app-dir" && i + 1 < argc) {
-      options.appDir = argv[++i];
-    } else if (arg == "--list" && i + 1 < argc) {
-      options.lists.push_back(argv[++i]);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool valued = i + 1 < args.size();
+    if (arg == "--app-dir" && valued) {
+      options.appDir = args[++i];
+    } else if (arg == "--list" && valued) {
+      options.lists.push_back(args[++i]);
     } else if (arg == "--timedemo") {
       timedemo = true;
-    } else if (arg == "--random-play" && i + 1 < argc) {
-      randomFrames = std::atol(argv[++i]);
-    } else if (arg == "--time-list" && i + 1 < argc) {
-      timedList = argv[++i];
-    } else if (arg == "--runs" && i + 1 < argc) {
-      runs = std::atoi(argv[++i]);
-    } else if (arg == "--seed" && i + 1 < argc) {
-      seed = std::strtoull(argv[++i], nullptr, 10);
-    } else if (arg == "--replay" && i + 1 < argc) {
-      replayFile = argv[++i];
+    } else if (arg == "--random-play" && valued) {
+      randomFrames = std::atol(args[++i].c_str());
+    } else if (arg == "--time-list" && valued) {
+      timedList = args[++i];
+    } else if (arg == "--runs" && valued) {
+      runs = std::atoi(args[++i].c_str());
+    } else if (arg == "--seed" && valued) {
+      seed = std::strtoull(args[++i].c_str(), nullptr, 10);
+    } else if (arg == "--replay" && valued) {
+      replayFile = args[++i];
     } else if (arg == "--any-version") {
       anyVersion = true;
     } else {
@@ -80,12 +80,13 @@ int main(int argc, char** argv) {
   if (!timedList.empty()) return sim::TimeListReading(timedList, runs, std::cout, std::cerr);
   std::string madeDir;
   if (options.appDir.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yojishot-sim-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      std::cerr << "yojishot-sim: cannot make a temporary folder: " << std::strerror(errno) << '\n';
+    std::string error;
+    madeDir = media::MakeTemporaryFolder("yojishot-sim", error);
+    if (madeDir.empty()) {
+      std::cerr << "yojishot-sim: " << error << '\n';
       return 1;
     }
-    options.appDir = madeDir = pattern;
+    options.appDir = madeDir;
   }
   if (options.appDir.back() != '/') options.appDir += '/';
   int status;
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   }
   if (!madeDir.empty()) {
     std::error_code ec;
-    std::filesystem::remove_all(madeDir, ec);
+    std::filesystem::remove_all(media::PathOf(madeDir), ec);
   }
   return status;
 }

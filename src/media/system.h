@@ -1,0 +1,44 @@
+// What the game asks of the operating system beyond the disk: its own
+// arguments and place, the user's folders, a scratch folder, and paths in
+// the system's own form. Texts are UTF-8 on every system.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace media {
+
+// A UTF-8 path as the system's path type, and back.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
+
+// The program's arguments after its name, in UTF-8. Windows hands main()
+// its arguments in the local code page, which cannot hold every name; the
+// program's wide command line can.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// The folder that holds the running program, ending in '/'; empty when the
+// system does not tell.
+std::string RunningProgramFolder();
+
+// The user's home folder: $HOME, else the password database's; empty
+// where the system has no such thing (Windows).
+std::string HomeFolder();
+
+// Windows's roaming application data folder (%APPDATA%); empty elsewhere.
+std::string ApplicationDataFolder();
+
+// An environment variable in UTF-8; empty when unset.
+std::string EnvironmentVariable(const char* name);
+
+// A new folder of the program's own under the system's temporary folder;
+// empty with the cause in `error` when it cannot be made.
+std::string MakeTemporaryFolder(const std::string& prefix, std::string& error);
+
+// A program without a console of its own (a Windows program started from
+// the desktop) writes its standard output and error to the console it was
+// started from, when there is one. Elsewhere nothing to do.
+void UseParentConsole();
+
+}  // namespace media
