@@ -11,6 +11,7 @@
 #include "media/warn.h"
 #include "save/grid_columns.h"
 #include "save/study.h"
+#include "media/path_names.h"
 
 namespace lists {
 
@@ -36,16 +37,11 @@ struct ListFile {
   bool requested;
 };
 
-std::string_view BaseName(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // A list's own files are found by its file name, so two lists of one name
 // are one list: the first given is offered, the command line's first.
 void AddListFile(std::vector<ListFile>& files, ListFile file) {
   for (const ListFile& earlier : files) {
-    if (BaseName(earlier.path) != BaseName(file.path)) continue;
+    if (media::BaseName(earlier.path) != media::BaseName(file.path)) continue;
     if (earlier.path != file.path)
       Warn(file.path + ": the list " + earlier.path + " has the same name and is offered instead");
     return;
@@ -116,7 +112,7 @@ std::set<std::string> OwnFolders(const game::Game& g, media::Platform& p) {
 bool HasOwnFolder(const Choice& choice, const std::set<std::string>& ownFolders) {
   std::string folder = choice.folder;
   folder.pop_back();
-  return ownFolders.count(folder.substr(folder.find_last_of('/') + 1)) > 0;
+  return ownFolders.count(std::string(media::BaseName(folder))) > 0;
 }
 
 std::vector<game::Tally> ListTallies(const Choice& list, media::Platform& p) {

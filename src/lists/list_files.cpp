@@ -5,6 +5,7 @@
 #include "lists/saved_game.h"
 #include "save/study.h"
 #include "media/warn.h"
+#include "media/path_names.h"
 
 namespace lists {
 
@@ -13,11 +14,6 @@ using media::Warn;
 namespace {
 
 constexpr size_t kBestLimit = 64;
-
-std::string_view BaseName(std::string_view file) {
-  const size_t slash = file.find_last_of('/');
-  return slash == std::string_view::npos ? file : file.substr(slash + 1);
-}
 
 // The saved game's file first: a group write commits with it.
 std::vector<std::string> SavedGamePaths(const Choice& choice) {
@@ -114,7 +110,7 @@ bool DecodeBest(std::string_view bytes, int32_t& best, std::string& error) {
 }
 
 std::string ListSavesFolder(const std::string& saves, std::string_view file) {
-  return saves + kListSavesFolder + std::string(BaseName(file)) + "/";
+  return saves + kListSavesFolder + std::string(media::BaseName(file)) + "/";
 }
 
 std::string BuiltInSavesFolder(const std::string& saves) { return saves + kListSavesFolder + kBuiltInFolder; }

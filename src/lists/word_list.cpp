@@ -8,6 +8,7 @@
 #include "lists/entry_check.h"
 #include "lists/records.h"
 #include "media/utf8.h"
+#include "media/path_names.h"
 
 namespace lists {
 
@@ -18,11 +19,6 @@ std::string AsciiLower(std::string_view text) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return lower;
-}
-
-std::string_view BaseName(std::string_view file) {
-  const size_t slash = file.find_last_of('/');
-  return slash == std::string_view::npos ? file : file.substr(slash + 1);
 }
 
 std::string_view WithoutExtension(std::string_view name) {
@@ -48,7 +44,7 @@ std::string AsUtf8(std::string_view name) {
 
 // '\t' for .tsv, ',' for .csv, 0 for any other name.
 char SeparatorFor(std::string_view file) {
-  const std::string name = AsciiLower(BaseName(file));
+  const std::string name = AsciiLower(media::BaseName(file));
   if (name.ends_with(".tsv")) return '\t';
   if (name.ends_with(".csv")) return ',';
   return 0;
@@ -146,7 +142,7 @@ void Refuse(WordList& list, std::string why) {
 WordList ReadWordList(std::string_view file, std::string_view bytes, const TextMetrics& metrics, const Layout& layout) {
   WordList list;
   list.file = file;
-  list.title = AsUtf8(WithoutExtension(BaseName(file)));
+  list.title = AsUtf8(WithoutExtension(media::BaseName(file)));
   if (bytes.size() > kMostListBytes) {
     Refuse(list, "The file is larger than 1 MiB; split it into smaller lists.");
     return list;

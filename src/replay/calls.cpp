@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "media/path_names.h"
 #include "replay/format.h"
 
 namespace replay {
@@ -60,7 +61,7 @@ std::string NameIn(const std::string& folder, const std::string& path) {
 }
 
 std::string PathIn(const std::string& folder, const std::string& name) {
-  return name.starts_with('/') ? name : folder + name;
+  return media::IsAbsolutePath(name) ? name : folder + name;
 }
 
 std::vector<std::string> Fields(const ReadAnswer& a) {
