@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -15,8 +16,10 @@
 
 #include "cli/command_line.h"
 #include "frame/run_game.h"
+#include "media/error_box.h"
 #include "media/files.h"
 #include "media/game_folders.h"
+#include "media/system.h"
 #include "game/paths.h"
 #include "media/sdl_platform.h"
 #include "replay/checkpoint.h"
@@ -28,13 +31,13 @@
 
 namespace {
 
-// Tests of the real game read its state: with YOJISHOT_STATE_FILE set, the
-// signal SIGUSR1 writes every variable of the game and what the window
-// shows to that file, as one JSON object.
+// Tests of the real game read its state: with YOJISHOT_STATE_FILE=FILE set,
+// a file FILE.ask makes the game write every variable of the game and what
+// the window shows to FILE, as one JSON object, and remove FILE.ask.
 void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
-  const char* file = std::getenv("YOJISHOT_STATE_FILE");
-  if (!file || !*file) return;
-  platform.ProbeOnSignal([&platform, &game, path = std::string(file)] {
+  const std::string path = media::EnvironmentVariable("YOJISHOT_STATE_FILE");
+  if (path.empty()) return;
+  platform.AnswerRequestFile(path + ".ask", [&platform, &game, path](const std::string&) {
     nlohmann::ordered_json state = frame::DumpVars(game, frame::Loop{}, {});
     const media::SdlPlatform::DisplayFacts facts = platform.Facts();
     state["Display"] = {{"fullscreen", facts.fullscreen},
@@ -50,17 +53,16 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
 }
 
 // The tests of the real game play with a virtual pad: with
-// YOJISHOT_TEST_PAD=FILE set, the signal SIGUSR2 makes the game follow the
-// commands in FILE (media::VirtualPad), one a line, and remove FILE.
+// YOJISHOT_TEST_PAD=FILE set, the game follows the commands in FILE
+// (media::VirtualPad), one a line, once it is there, and removes it first.
 void OfferVirtualPadToTests(media::SdlPlatform& platform, media::VirtualPad& pad) {
-  const char* file = std::getenv("YOJISHOT_TEST_PAD");
-  if (!file || !*file) return;
-  platform.PadHookOnSignal([&pad, path = std::string(file)] {
-    std::ifstream in(path);
+  const std::string path = media::EnvironmentVariable("YOJISHOT_TEST_PAD");
+  if (path.empty()) return;
+  platform.AnswerRequestFile(path, [&pad](const std::string& commands) {
+    std::istringstream in(commands);
     std::string error;
     for (std::string line; std::getline(in, line);)
       if (!pad.Apply(line, error)) media::Warn(error);
-    std::remove(path.c_str());
   });
 }
 
@@ -68,7 +70,10 @@ std::optional<media::GameFolders> FindFolders() {
   std::string error;
   std::optional<media::GameFolders> folders =
       media::FindGameFolders(media::RunningProgramFolder(), media::UserDirsOfThisProcess(), error);
-  if (!folders) media::Warn(error);
+  if (!folders) {
+    media::Warn(error);
+    media::ShowErrorBox(media::WarningLine(error));
+  }
   return folders;
 }
 
@@ -98,12 +103,12 @@ int Play(const cli::CommandLine& command, const media::GameFolders& folders) {
 // read back as one.
 bool IsSavedFile(const std::string& file, const std::string& saveFolder) {
   std::error_code ec;
-  const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+  const std::filesystem::path target = std::filesystem::weakly_canonical(media::PathOf(file), ec);
   for (const char* name : {game::kSaveGridFile, game::kLettersFile, game::kStudyFile})
     for (const char* suffix : {"", media::kTempSuffix}) {
       std::error_code saveEc;
       const std::filesystem::path saved =
-          std::filesystem::weakly_canonical(game::MakeAppPath(saveFolder) + name + suffix, saveEc);
+          std::filesystem::weakly_canonical(media::PathOf(game::MakeAppPath(saveFolder) + name + suffix), saveEc);
       if (!ec && !saveEc && target == saved) return true;
     }
   return false;
@@ -119,7 +124,7 @@ int Record(const cli::CommandLine& command, const media::GameFolders& folders) {
     media::Warn("the recording " + command.record + " would take the place of a saved file");
     return 1;
   }
-  std::ofstream out(command.record, std::ios::binary | std::ios::trunc);
+  std::ofstream out(media::PathOf(command.record), std::ios::binary | std::ios::trunc);
   if (!out) {
     media::Warn("cannot write the recording " + command.record + ": " + std::strerror(errno));
     return 1;
@@ -147,7 +152,11 @@ int ReplayInWindow(const cli::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const cli::CommandLine command = cli::ParseCommandLine({argv + 1, argv + argc});
+  media::UseParentConsole();
+  const std::vector<std::string> arguments = media::ProgramArguments(argc, argv);
+  std::vector<const char*> words;
+  for (const std::string& argument : arguments) words.push_back(argument.c_str());
+  const cli::CommandLine command = cli::ParseCommandLine(words);
   switch (command.action) {
     case cli::Action::Help: std::fputs(cli::Usage().c_str(), stdout); return 0;
     case cli::Action::Version: std::printf("yojishot %s\n", YOJISHOT_VERSION); return 0;

@@ -374,7 +374,7 @@ TEST_F(RenderedPixels, LogoShowsItsWholeRectangle) {
 }
 
 TEST_F(RenderedPixels, TextPastTheRightEdgeIsCutAndDrawingGoesOn) {
-  screen_.Canvas().LoadFonts(media::FindGameFont());
+  screen_.Canvas().LoadFonts(media::FindGameFont(testing_support::BuildDir() + "/data/"));
   Copy(Sprite::Haikei, 0, 0, false);
   screen_.Canvas().Text({600, 100, 28, false, Color{255, 0, 0}, "四字熟語"});
   Copy(Sprite::Block, 0, 0, false);  // the frame continues after the text

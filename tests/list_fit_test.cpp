@@ -21,14 +21,14 @@ using testing_support::HeadlessGame;
 
 lists::TextMetrics GameFace() {
   std::string error;
-  std::optional<lists::TextMetrics> metrics = media::FontMetrics(media::FindGameFont(), error);
+  std::optional<lists::TextMetrics> metrics = media::FontMetrics(media::FindGameFont(testing_support::BuildDir() + "/data/"), error);
   if (!metrics) throw std::runtime_error(error);
   return *metrics;
 }
 
 TEST(FontMetrics, WidthsAreWhatTheCanvasRenders) {
   const lists::TextMetrics face = GameFace();  // keeps the renderer started
-  const std::string file = media::FindGameFont();
+  const std::string file = media::FindGameFont(testing_support::BuildDir() + "/data/");
   for (const char* text : {"一期一会", "いちごいちえ", "LOVE", "love and peace", "々", "ａｂ１", "一生に一度の出会い、大切に。",
                            "𩸽"}) {
     for (int points : {12, 13, 20}) {
@@ -52,7 +52,7 @@ TEST(FontMetrics, WidthsAreWhatTheCanvasRenders) {
 // lays out for every text the game shows and every pair of ASCII letters.
 TEST(FontMetrics, AddedUpWidthsAreTheLaidOutWidths) {
   const lists::TextMetrics face = GameFace();
-  const std::string file = media::FindGameFont();
+  const std::string file = media::FindGameFont(testing_support::BuildDir() + "/data/");
   std::vector<std::string> texts;
   for (const game::IdiomRow& row : game::kIdiomTable) texts.insert(texts.end(), {row.idiom, row.reading, row.meaning});
   // Marks and invisible characters, which shaping takes out of the sum.

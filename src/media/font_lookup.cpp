@@ -1,11 +1,17 @@
 #include "media/font_lookup.h"
 
+#ifdef YOJISHOT_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
+#include "media/disk.h"
 #include "media/platform.h"
 
 namespace media {
 
+#ifndef YOJISHOT_FONTCONFIG
+std::string FindFontFile(const std::string&) { return {}; }
+#else
 std::string FindFontFile(const std::string& family) {
   if (!FcInit()) return {};
   std::string file;
@@ -32,11 +38,19 @@ std::string FindFontFile(const std::string& family) {
   return file;
 }
 
-std::string FindGameFont() {
+#endif
+
+std::string FindGameFont(const std::string& dataFolder) {
+  const std::string shipped = dataFolder + kGameFontFile;
+  if (disk::Look(shipped, true) == disk::Node::File) return shipped;
   std::string file = FindFontFile(kGameFontFamily);
+#ifdef YOJISHOT_FONTCONFIG
   if (file.empty())
     throw PlatformError(std::string("missing font: the text face ") + kGameFontFamily +
                         " is not installed (Debian package fonts-ipafont-gothic)");
+#else
+  if (file.empty()) throw PlatformError("missing font: the text face " + shipped + " is not there");
+#endif
   return file;
 }
 

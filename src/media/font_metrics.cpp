@@ -1,16 +1,12 @@
 #include "media/font_metrics.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <map>
 #include <memory>
 #include <unordered_map>
 
-#include "media/utf8.h"
+#include "media/files.h"
 #include "media/font_lookup.h"
+#include "media/utf8.h"
 #include "media/platform.h"
 
 namespace media {
@@ -19,6 +15,7 @@ namespace {
 
 constexpr int kFontDpi = 96;
 constexpr int kProbePoints = 12;  // a face has the same characters at every size
+constexpr size_t kLargestFace = 64 << 20;  // a font file is far smaller
 
 // Texts whose sum of advances must come out as SDL_ttf lays them out, or
 // the face is measured the slow way throughout: pairs that kerning would
@@ -35,32 +32,19 @@ struct Glyph {
   bool summable = false;
 };
 
-// The face's file mapped into memory: FreeType reads a glyph's outline with
-// a seek and a read each time from a file, which was most of the time.
-struct MappedFile {
-  void* bytes = MAP_FAILED;
-  size_t size = 0;
-
-  explicit MappedFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-      size = static_cast<size_t>(st.st_size);
-      bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    }
-    ::close(fd);
+// The face's file in memory: FreeType reads a glyph's outline with a seek
+// and a read each time from a file, which was most of the time.
+struct FaceBytes {
+  std::string bytes;
+  explicit FaceBytes(const std::string& path) {
+    std::string error;
+    if (ReadWholeFile(path, kLargestFace, bytes, error) != FileStatus::Ok || bytes.size() > kLargestFace) bytes.clear();
   }
-  ~MappedFile() {
-    if (bytes != MAP_FAILED) ::munmap(bytes, size);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
 };
 
 struct MeasuredFace {
   std::string file;
-  MappedFile mapped{file};
+  FaceBytes inMemory{file};
   std::map<int, TTF_Font*> fonts;
   std::unordered_map<char32_t, bool> drawable;
   std::unordered_map<uint64_t, Glyph> glyphs;  // by size and character
@@ -86,8 +70,8 @@ struct MeasuredFace {
   }
 
   TTF_Font* Open(int points) {
-    if (mapped.bytes == MAP_FAILED) return OpenFontAtSize(file, points);
-    SDL_RWops* rw = SDL_RWFromConstMem(mapped.bytes, static_cast<int>(mapped.size));
+    if (inMemory.bytes.empty()) return OpenFontAtSize(file, points);
+    SDL_RWops* rw = SDL_RWFromConstMem(inMemory.bytes.data(), static_cast<int>(inMemory.bytes.size()));
     return rw ? TTF_OpenFontDPIRW(rw, 1, points, kFontDpi, kFontDpi) : nullptr;
   }
 
@@ -188,7 +172,7 @@ std::optional<TextMetrics> FontMetrics(const std::string& fontFile, std::string&
 bool ListFont::Ready(std::string& error) {
   if (metrics) return true;
   try {
-    metrics = FontMetrics(FindGameFont(), error);
+    metrics = FontMetrics(FindGameFont(dataFolder), error);
   } catch (const PlatformError& e) {
     error = e.what();
   }

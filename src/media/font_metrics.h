@@ -27,6 +27,7 @@ std::optional<TextMetrics> FontMetrics(const std::string& fontFile, std::string&
 // The game's face measured for the list check, as both back ends answer
 // for it: opened when first asked for.
 struct ListFont {
+  std::string dataFolder;  // where the game's own copy of the face may be
   std::optional<TextMetrics> metrics;
 
   // False, with the cause in `error`, when the face is missing or will not open.

@@ -16,7 +16,9 @@ namespace media {
 HeadlessPlatform::HeadlessPlatform(std::string appDir, std::string assetDir, std::string saveFolder)
     : appDir_(std::move(appDir)),
       assetDir_(std::move(assetDir)),
-      saveFolder_(saveFolder.empty() ? appDir_ + (appDir_.ends_with('/') ? "" : "/") + "data/" : std::move(saveFolder)) {}
+      saveFolder_(saveFolder.empty() ? appDir_ + (appDir_.ends_with('/') ? "" : "/") + "data/" : std::move(saveFolder)) {
+  listFont_.dataFolder = assetDir_;
+}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
@@ -117,7 +119,7 @@ void HeadlessPlatform::EnsureCanvas() {
   if (screen_) return;
   auto screen = std::make_unique<SoftwareScreen>();
   screen->Canvas().LoadSprites(assetDir_);
-  screen->Canvas().LoadFonts(FindGameFont());
+  screen->Canvas().LoadFonts(FindGameFont(assetDir_));
   screen_ = std::move(screen);
 }
 

@@ -68,6 +68,7 @@ class HeadlessPlatform final : public Platform {
   void Box(const BoxOp& op) override { frame_.emplace_back(op); }
   void Flip() override;
   void RestoreDisplay() override { displayRestored = true; }
+  void ShowError(const std::string& line) override { errorShown = line; }
 
   bool WaitEvent(InputEvent& event, uint32_t deadline) override;
   bool PollEvent(InputEvent& event) override;
@@ -109,6 +110,7 @@ class HeadlessPlatform final : public Platform {
   std::vector<std::string> music;
   std::vector<std::string> files;  // begun writes, relative to the program's folder when inside it
   bool displayRestored = false;
+  std::string errorShown;  // the line a player would have been shown
   bool pointerHiddenForPad = false;
 
   // Test controls: the song's length, whether music files open, whether

@@ -129,6 +129,9 @@ class Platform {
   virtual void Box(const BoxOp& op) = 0;
   virtual void Flip() = 0;
   virtual void RestoreDisplay() = 0;
+  // The line of a failure that ends the program, once it is on standard
+  // error, for a player who cannot see that (started from the desktop).
+  virtual void ShowError(const std::string& line) = 0;
 
   // Events: the next event before `deadline` (blocking until then at most),
   // or any pending event without waiting.

@@ -20,6 +20,7 @@ void ErrorPath(Platform& p, const std::string& cause) {
     // The display is already gone; the program ends all the same.
   }
   Warn(cause);
+  p.ShowError(WarningLine(cause));
   p.EndProgram(1);
 }
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 
+#include "media/disk.h"
 #include "media/files.h"
 #include "media/font_lookup.h"
 #include "media/software_screen.h"
@@ -23,15 +23,6 @@ namespace {
 constexpr int kMixRate = 44100;
 
 std::string SdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
-
-// Set by SIGUSR1 when a test asked for a probe, and by SIGUSR2 when it
-// asked for its virtual pad (a signal handler can only reach a flag of this
-// kind).
-volatile std::sig_atomic_t probeAsked = 0;
-volatile std::sig_atomic_t padHookAsked = 0;
-
-extern "C" void AskForProbe(int) { probeAsked = 1; }
-extern "C" void AskForPadHook(int) { padHookAsked = 1; }
 
 // F11, or Alt with Enter: between window and full screen at any moment.
 bool IsDisplaySwitch(const SDL_Keysym& key) {
@@ -152,6 +143,7 @@ bool GraphicsAreEmulated() {
 SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display, Sound sound)
     : folders_(std::move(folders)), display_(display), sound_(sound), windowed_(display.windowed) {
   rng_.state = SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr));
+  listFont_.dataFolder = folders_.game + "data/";
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -287,7 +279,7 @@ void SdlPlatform::MakeSprites() {
 
 void SdlPlatform::LoadFonts() {
   const TimingLog::StepStamp stamp{timing_, "fonts"};
-  screen_->Canvas().LoadFonts(FindGameFont());
+  screen_->Canvas().LoadFonts(FindGameFont(folders_.game + "data/"));
 }
 
 void SdlPlatform::LoadEffects(std::span<const std::string> files) {
@@ -342,6 +334,11 @@ void SdlPlatform::FlipToWindowSurface(SDL_Surface* frame) {
 }
 
 void SdlPlatform::Flip() {
+  Present();
+  AnswerRequests();
+}
+
+void SdlPlatform::Present() {
   const TimingLog::FrameStamp stamp{timing_};  // once the frame is shown
   ++framesShown_;
   SDL_Surface* frame = screen_->Pixels();
@@ -375,24 +372,20 @@ SdlPlatform::DisplayFacts SdlPlatform::Facts() const {
   return facts;
 }
 
-void SdlPlatform::ProbeOnSignal(std::function<void()> probe) {
-  probe_ = std::move(probe);
-  std::signal(SIGUSR1, AskForProbe);
+void SdlPlatform::AnswerRequestFile(std::string request, std::function<void(const std::string& asked)> answer) {
+  requestFiles_.push_back({std::move(request), std::move(answer)});
 }
 
-void SdlPlatform::PadHookOnSignal(std::function<void()> hook) {
-  padHook_ = std::move(hook);
-  std::signal(SIGUSR2, AskForPadHook);
-}
-
-void SdlPlatform::RunProbeIfAsked() {
-  if (padHookAsked && padHook_) {
-    padHookAsked = 0;
-    padHook_();
+void SdlPlatform::AnswerRequests() {
+  constexpr size_t kLongestRequest = 64 << 10;
+  for (const RequestFile& file : requestFiles_) {
+    if (disk::Look(file.request, true) != disk::Node::File) continue;
+    std::string asked, error;
+    if (ReadWholeFile(file.request, kLongestRequest, asked, error) == FileStatus::Failed) Warn(error);
+    // Gone before the answer: the next request may come as soon as it is there.
+    disk::Remove(file.request);
+    file.answer(asked);
   }
-  if (!probeAsked || !probe_) return;
-  probeAsked = 0;
-  probe_();
 }
 
 Area SdlPlatform::PictureInWindow() const {
@@ -523,7 +516,6 @@ void SdlPlatform::Translate(const SDL_Event& e) {
 }
 
 bool SdlPlatform::PollEvent(InputEvent& event) {
-  RunProbeIfAsked();
   SDL_Event e;
   while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
   if (pending_.empty()) return false;
@@ -535,7 +527,6 @@ bool SdlPlatform::PollEvent(InputEvent& event) {
 bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
   SDL_Event e;
   while (pending_.empty()) {
-    RunProbeIfAsked();
     const int32_t left = static_cast<int32_t>(deadline - SDL_GetTicks());
     if (left <= 0) return false;
     if (SDL_WaitEventTimeout(&e, left)) Translate(e);

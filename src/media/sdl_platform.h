@@ -18,6 +18,7 @@
 #include "media/game_folders.h"
 #include "media/platform.h"
 #include "media/rng.h"
+#include "media/error_box.h"
 #include "media/sdl_music.h"
 #include "media/timing_log.h"
 #include "media/window_fit.h"
@@ -53,6 +54,7 @@ class SdlPlatform final : public Platform {
   void Box(const BoxOp& op) override;
   void Flip() override;
   void RestoreDisplay() override;
+  void ShowError(const std::string& line) override { ShowErrorBox(line); }
 
   bool WaitEvent(InputEvent& event, uint32_t deadline) override;
   bool PollEvent(InputEvent& event) override;
@@ -87,12 +89,11 @@ class SdlPlatform final : public Platform {
   DisplayFacts Facts() const;
   SDL_Window* Window() const { return window_; }
 
-  // For tests of the real game: `probe` runs at the next dispatch point
-  // after the process received SIGUSR1. Without this call the signal keeps
-  // its usual meaning.
-  void ProbeOnSignal(std::function<void()> probe);
-  // The same with SIGUSR2, for the virtual pad of the tests.
-  void PadHookOnSignal(std::function<void()> hook);
+  // For tests of the real game, which ask through files: once a frame,
+  // after the flip, when the file `request` is there, it is read and
+  // removed, and `answer` runs with what it held. Without this call no file
+  // is looked at.
+  void AnswerRequestFile(std::string request, std::function<void(const std::string& asked)> answer);
 
   // How long after a switch between window and full screen, or after the
   // window's new size came, the pointer's reports may still be measured from
@@ -116,7 +117,8 @@ class SdlPlatform final : public Platform {
   void KeepPointerOnItsPixel();
   bool Settling();
   void ShowCursor(bool shown);
-  void RunProbeIfAsked();
+  void Present();
+  void AnswerRequests();
   void SetWindowIcon();
   void MakeShownTexture();
   void AttachWindowSurface();
@@ -149,8 +151,11 @@ class SdlPlatform final : public Platform {
   bool sizePending_ = false;  // the switch has not yet brought the window's new size
   uint32_t settleUntil_ = 0;
   std::function<uint32_t()> windowClock_ = SDL_GetTicks;
-  std::function<void()> probe_;
-  std::function<void()> padHook_;
+  struct RequestFile {
+    std::string request;
+    std::function<void(const std::string& asked)> answer;
+  };
+  std::vector<RequestFile> requestFiles_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;  // every pad plugged in
   uint64_t framesShown_ = 0;
   bool videoStarted_ = false;

@@ -4,8 +4,8 @@
 
 namespace media {
 
-void Warn(std::string_view message) {
-  std::fprintf(stderr, "yojishot: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+std::string WarningLine(std::string_view message) { return "yojishot: " + std::string(message); }
+
+void Warn(std::string_view message) { std::fprintf(stderr, "%s\n", WarningLine(message).c_str()); }
 
 }  // namespace media

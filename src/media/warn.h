@@ -2,9 +2,13 @@
 // one line on standard error after the program's name.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace media {
+
+// "yojishot: MESSAGE", as Warn writes it.
+std::string WarningLine(std::string_view message);
 
 // Writes "yojishot: MESSAGE" and a line break to standard error.
 void Warn(std::string_view message);

@@ -43,6 +43,7 @@ class RecordingPlatform final : public media::Platform {
   void Box(const media::BoxOp& op) override { real_.Box(op); }
   void Flip() override;
   void RestoreDisplay() override { real_.RestoreDisplay(); }
+  void ShowError(const std::string& line) override { real_.ShowError(line); }
 
   bool WaitEvent(media::InputEvent& event, uint32_t deadline) override;
   bool PollEvent(media::InputEvent& event) override;

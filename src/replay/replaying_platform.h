@@ -59,6 +59,8 @@ class ReplayingPlatform final : public media::Platform {
   void Box(const media::BoxOp& op) override { under_.Box(op); }
   void Flip() override;
   void RestoreDisplay() override { under_.RestoreDisplay(); }
+  // A replay tells its verdict itself; a recorded failure stops no one.
+  void ShowError(const std::string&) override {}
 
   bool WaitEvent(media::InputEvent& event, uint32_t deadline) override;
   bool PollEvent(media::InputEvent& event) override;

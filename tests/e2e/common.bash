@@ -14,6 +14,9 @@ e2e_begin() {
   shots=${SCREENS_DIR:-$tmp/screens}
   mkdir -p "$shots"
   state_file=$tmp/state.json
+  # A failure is told on standard error alone, never in a message box that
+  # would wait for a click.
+  export YOJISHOT_NO_ERROR_BOX=1
   pids=()
   game=
   game_log=
@@ -94,10 +97,11 @@ run_game() {
 }
 
 # probe_state: the running game's variables and what its window shows, as
-# one JSON object.
+# one JSON object. The game looks for the request $state_file.ask once a
+# frame, removes it and writes $state_file.
 probe_state() {
   rm -f "$state_file"
-  kill -USR1 "$game"
+  : >"$state_file.ask"
   for _ in $(seq 50); do [ -s "$state_file" ] && break; sleep 0.1; done
   [ -s "$state_file" ] || fail "the game did not tell its state"
   cat "$state_file"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game pad in the real game on a handheld's 1280x800 screen: SDL's virtual
 # joystick inside the game stands in for the pad (no device needed), plugged
-# in and out through the game's test hook (YOJISHOT_TEST_PAD and SIGUSR2).
+# in and out through the game's test hook (YOJISHOT_TEST_PAD).
 # A saved game continued with the keyboard, then the pad plugged in during
 # play: a shot, a pause and its end, the pad pulled out (the game pauses),
 # in again, the save question: B goes back to the game, A saves and ends.
@@ -14,13 +14,12 @@ e2e_begin gamepad "${1:-}"
 state_file=$tmp/state.json
 export YOJISHOT_TEST_PAD=$tmp/pad.txt
 
-# pad COMMAND...: the game's virtual pad follows the command at its next
-# dispatch point (it removes the file), and the event it makes is handled
+# pad COMMAND...: the game's virtual pad follows the command at the end of
+# its next frame (it removes the file), and the event it makes is handled
 # right there.
 pad() {
   echo "$*" >"$YOJISHOT_TEST_PAD.new"
   mv "$YOJISHOT_TEST_PAD.new" "$YOJISHOT_TEST_PAD"
-  kill -USR2 "$game"
   for _ in $(seq 100); do [ -e "$YOJISHOT_TEST_PAD" ] || return 0; sleep 0.05; done
   fail "the game did not follow the pad's \"$*\""
 }

@@ -12,6 +12,8 @@
 #include "lists/word_list.h"
 #include "media/files.h"
 #include "media/font_lookup.h"
+#include "media/platform.h"
+#include "media/system.h"
 #include "media/font_metrics.h"
 #include "sim.h"
 
@@ -34,7 +36,13 @@ int TimeListReading(const std::string& file, int runs, std::ostream& out, std::o
     err << "yojishot-sim: " << file << ": " << error << '\n';
     return 1;
   }
-  const std::string face = media::FindFontFile(media::kGameFontFamily);
+  std::string face;
+  try {
+    face = media::FindGameFont(media::RunningProgramFolder() + "data/");
+  } catch (const media::PlatformError& e) {
+    err << "yojishot-sim: " << e.what() << '\n';
+    return 1;
+  }
   const lists::Layout layout = frame::ListLayout();
   std::vector<double> ms, cpuMs;
   lists::WordList list;

@@ -6,6 +6,8 @@
 #include "frame/list_layout.h"
 #include "media/utf8.h"
 #include "media/font_lookup.h"
+#include "media/platform.h"
+#include "media/system.h"
 #include "media/font_metrics.h"
 
 namespace sim {
@@ -95,8 +97,13 @@ std::string ExerciseWordList(const uint8_t* data, size_t size, const lists::Text
 
 lists::TextMetrics FaceForExercise() {
   std::string error;
-  if (std::optional<lists::TextMetrics> face = media::FontMetrics(media::FindFontFile(media::kGameFontFamily), error))
-    return *face;
+  try {
+    if (std::optional<lists::TextMetrics> face =
+            media::FontMetrics(media::FindGameFont(media::RunningProgramFolder() + "data/"), error))
+      return *face;
+  } catch (const media::PlatformError&) {
+    // Without the face the exercise measures every character alike.
+  }
   return {[](char32_t cp) { return cp >= 0x20 && cp < 0x30000; },
           [](std::string_view text, int points, bool bold) {
             return static_cast<int>(media::CodePointCount(text)) * points + (bold ? 1 : 0);
