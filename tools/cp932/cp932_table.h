@@ -22,7 +22,6 @@ inline constexpr int kLastTrail = 0xFC;
 inline constexpr int kRowLength = kLastTrail - kFirstTrail + 1;
 extern const uint8_t kRowOfLead[256];
 extern const uint16_t kRows[][kRowLength];
-extern const size_t kRowCount;
 
 // Writing. A code below 0x100 is one byte, any other is lead << 8 | trail.
 // Every character iconv writes as a code that reads back as that character:

@@ -201,7 +201,7 @@ std::string Source(const uint16_t (&single)[256], const Pairs& pairs, const Writ
     PutValues(out, pairs.rows.data() + row * kRowLength, kRowLength, 12);
     out << "  },\n";
   }
-  out << "};\nconst size_t kRowCount = " << rowCount << ";\n\nconst uint16_t kCodesByChar[] = {";
+  out << "};\n\nconst uint16_t kCodesByChar[] = {";
   PutValues(out, w.codesByChar.data(), w.codesByChar.size(), 12);
   out << "};\nconst size_t kCodesByCharCount = " << w.codesByChar.size() << ";\n\nconst uint16_t kOneWayChars[] = {";
   PutValues(out, w.oneWayChars.data(), w.oneWayChars.size(), 12);
