@@ -1,43 +1,89 @@
 #include "save/cp932.h"
 
-#include <iconv.h>
+#include <algorithm>
 
-#include <cerrno>
+#include "cp932_table.h"  // made at build time from glibc's iconv
+#include "media/utf8.h"
 
 namespace save {
 
 namespace {
 
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out, size_t* stoppedAt = nullptr) {
-  out.clear();
-  if (stoppedAt) *stoppedAt = 0;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char buffer[256];
-  bool ok = true;
-  while (srcLeft > 0) {
-    char* dst = buffer;
-    size_t dstLeft = sizeof buffer;
-    const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buffer, sizeof buffer - dstLeft);
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      ok = false;
-      if (stoppedAt) *stoppedAt = in.size() - srcLeft;
-      break;
-    }
+using namespace cp932_table;
+
+char32_t PairChar(unsigned lead, unsigned trail) {
+  const uint8_t row = kRowOfLead[lead];
+  if (row == kNoRow || trail < kFirstTrail || trail > kLastTrail) return kUndefined;
+  return kRows[row][trail - kFirstTrail];
+}
+
+char32_t CodeChar(uint16_t code) { return code < 0x100 ? kSingle[code] : PairChar(code >> 8, code & 0xFF); }
+
+enum class Written { Code, Nothing, Refused };
+
+Written CodeOf(char32_t ch, uint16_t& code) {
+  const uint16_t* const codesEnd = kCodesByChar + kCodesByCharCount;
+  const uint16_t* const found =
+      std::lower_bound(kCodesByChar, codesEnd, ch, [](uint16_t c, char32_t wanted) { return CodeChar(c) < wanted; });
+  if (found != codesEnd && CodeChar(*found) == ch) {
+    code = *found;
+    return Written::Code;
   }
-  iconv_close(cd);
-  return ok;
+  const uint16_t* const oneWayEnd = kOneWayChars + kOneWayCount;
+  const uint16_t* const oneWay = std::lower_bound(kOneWayChars, oneWayEnd, ch);
+  if (oneWay != oneWayEnd && *oneWay == ch) {
+    code = kOneWayCodes[oneWay - kOneWayChars];
+    return Written::Code;
+  }
+  const bool skipped = std::any_of(kSkipped, kSkipped + kSkippedCount,
+                                   [ch](const Range& r) { return ch >= r.first && ch <= r.last; });
+  return skipped ? Written::Nothing : Written::Refused;
 }
 
 }  // namespace
 
-bool Utf8ToCp932(std::string_view utf8, std::string& out) { return Convert("CP932", "UTF-8", utf8, out); }
-bool Cp932ToUtf8(std::string_view cp932, std::string& out) { return Convert("UTF-8", "CP932", cp932, out); }
+bool Utf8ToCp932(std::string_view utf8, std::string& out) {
+  out.clear();
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t ch = 0;
+    uint16_t code = 0;
+    if (!media::NextCodePoint(utf8, at, ch)) return false;
+    const Written written = CodeOf(ch, code);
+    if (written == Written::Refused) return false;
+    if (written == Written::Nothing) continue;
+    if (code >= 0x100) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  }
+  return true;
+}
+
+bool Cp932ToUtf8(std::string_view cp932, std::string& out) {
+  size_t stoppedAt = 0;
+  return Cp932ToUtf8(cp932, out, stoppedAt);
+}
+
 bool Cp932ToUtf8(std::string_view cp932, std::string& out, size_t& stoppedAt) {
-  return Convert("UTF-8", "CP932", cp932, out, &stoppedAt);
+  out.clear();
+  out.reserve(cp932.size() * 3 / 2);
+  stoppedAt = 0;
+  for (size_t at = 0; at < cp932.size();) {
+    const auto byte = static_cast<unsigned char>(cp932[at]);
+    char32_t ch = kSingle[byte];
+    size_t length = 1;
+    if (ch == kLeadByte) {
+      // A lead byte at the end is cut short, which iconv refuses as well.
+      ch = at + 1 < cp932.size() ? PairChar(byte, static_cast<unsigned char>(cp932[at + 1])) : kUndefined;
+      length = 2;
+    }
+    if (ch == kUndefined) {
+      stoppedAt = at;
+      return false;
+    }
+    media::AppendUtf8(out, ch);
+    at += length;
+  }
+  return true;
 }
 
 }  // namespace save
