@@ -1,10 +1,10 @@
 // Files on the disk: reads bounded to what a valid file holds that never wait
 // on a pipe or a device, group writes that replace every file or none, and
 // the recovery that finishes or undoes a group write cut short.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -35,14 +35,18 @@ void Put(const std::string& path, const std::string& bytes) {
 
 std::set<std::string> Names(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
   return names;
 }
 
+// Linux only, here and below: modes, pipes, devices and symbolic links,
+// which a Windows player's folder does not hold.
+#ifndef _WIN32
 mode_t ModeOf(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -58,6 +62,7 @@ const ReadCase kReads[] = {
     {"missing", [](const std::string&) {}, FileStatus::Missing, ""},
     {"regular file", [](const std::string& p) { Put(p, "abc"); }, FileStatus::Ok, ""},
     {"folder", [](const std::string& p) { fs::create_directories(p); }, FileStatus::Failed, "is a folder"},
+#ifndef _WIN32
     {"pipe without a writer", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, FileStatus::Failed,
      "is a pipe"},
     {"link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, FileStatus::Failed,
@@ -71,6 +76,7 @@ const ReadCase kReads[] = {
     {"link to nothing", [](const std::string& p) { fs::create_symlink("nowhere", p); }, FileStatus::Missing, ""},
     {"link to itself", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
      FileStatus::Failed, "symbolic links"},
+#endif
 };
 
 TEST(ReadFile, TellsMissingFromUnreadableAndRefusesAnythingButAFileAtOnce) {
@@ -94,13 +100,9 @@ TEST(ReadFile, TellsMissingFromUnreadableAndRefusesAnythingButAFileAtOnce) {
 TEST(ReadFile, ReadsAtMostTheLimitAndOneByteMore) {
   TempDir dir;
   const std::string path = dir.path + "big";
-  {
-    // A gigabyte that takes no room on the disk.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
-    ::close(fd);
-  }
+  // A gigabyte that takes no room on the disk.
+  Put(path, "");
+  fs::resize_file(path, uintmax_t{1} << 30);
   std::string bytes, error;
   ASSERT_EQ(media::ReadWholeFile(path, 7752, bytes, error), FileStatus::Ok) << error;
   EXPECT_EQ(bytes.size(), 7753u);
@@ -145,6 +147,7 @@ TEST(ReplaceFiles, WritesBothFilesAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Names(pair.folder), (std::set<std::string>{"record2.dat", "kiroku.txt"}));
 }
 
+#ifndef _WIN32
 TEST(ReplaceFiles, MakesTheFolderAndNewFilesFollowTheUsersMask) {
   Pair pair;
   const mode_t mask = ::umask(027);
@@ -154,6 +157,7 @@ TEST(ReplaceFiles, MakesTheFolderAndNewFilesFollowTheUsersMask) {
   ASSERT_TRUE(written) << error;
   EXPECT_EQ(ModeOf(pair.first), 0640u);
 }
+#endif
 
 // The steps of writing the pair, in order.
 std::vector<FileStep> PairSteps() {
@@ -209,6 +213,7 @@ TEST(ReplaceFiles, AFailureAfterTheCommitIsReportedAndTheNextStartFinishesIt) {
   }
 }
 
+#ifndef _WIN32
 TEST(ReplaceFiles, AFileKeepsItsModeAndALinkKeepsPointingWhereItPointed) {
   Pair pair;
   pair.PutOld();
@@ -238,18 +243,7 @@ TEST(ReplaceFiles, ALinkToNothingGetsItsTargetMade) {
   EXPECT_EQ(ReadBytes(pair.folder + "/made.dat"), "r");
 }
 
-TEST(ReplaceFiles, NeverReplacesAFolderOrADeviceOrWritesThroughAPlantedLink) {
-  {
-    Pair pair;
-    pair.PutOld();
-    fs::remove(pair.second);
-    fs::create_directories(pair.second);
-    std::string error;
-    EXPECT_EQ(pair.Write("r", "l", error), WriteOutcome::NotWritten);
-    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
-    EXPECT_EQ(ReadBytes(pair.first), "old record");
-    EXPECT_TRUE(fs::is_directory(pair.second));
-  }
+TEST(ReplaceFiles, NeverReplacesADeviceOrWritesThroughAPlantedLink) {
   {
     // As root, a link to a device would otherwise let the game replace it.
     Pair pair;
@@ -272,6 +266,20 @@ TEST(ReplaceFiles, NeverReplacesAFolderOrADeviceOrWritesThroughAPlantedLink) {
     EXPECT_EQ(ReadBytes(victim), "untouched");
     EXPECT_EQ(ReadBytes(pair.second), "l");
   }
+}
+
+#endif
+
+TEST(ReplaceFiles, NeverReplacesAFolder) {
+  Pair pair;
+  pair.PutOld();
+  fs::remove(pair.second);
+  fs::create_directories(pair.second);
+  std::string error;
+  EXPECT_EQ(pair.Write("r", "l", error), WriteOutcome::NotWritten);
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(pair.first), "old record");
+  EXPECT_TRUE(fs::is_directory(pair.second));
 }
 
 // ---------------------------------------------------------------------------
@@ -313,6 +321,7 @@ TEST(RecoverFiles, FinishesACommittedGroupAndUndoesAnyOther) {
   }
 }
 
+#ifndef _WIN32
 TEST(RecoverFiles, FindsTheTemporaryFilesBesideALinksTarget) {
   Pair pair;
   pair.PutOld();
@@ -327,6 +336,7 @@ TEST(RecoverFiles, FindsTheTemporaryFilesBesideALinksTarget) {
   EXPECT_EQ(ReadBytes(pair.second), "new letters");
   EXPECT_FALSE(fs::exists(elsewhere + ".new"));
 }
+#endif
 
 TEST(RecoverFiles, LeavesAnythingButAFileByATemporaryName) {
   Pair pair;

@@ -2,7 +2,9 @@
 // a copy that runs from its own folder, in the user's data folder for an
 // installed copy; and the saves of a game go to that folder and nowhere else.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -176,6 +178,8 @@ TEST(WindowsFolders, TheUsersFolderIsTheApplicationDataFolderWhenItIsAnAbsoluteP
   EXPECT_EQ(media::UserSaveFolder({"/xdg", "/home/me", ""}, media::Layout::Windows), "");
 }
 
+// Linux only: modes.
+#ifndef _WIN32
 TEST(PrivateFolder, MissingFoldersAreMadeForTheUserAloneAndExistingOnesLeftAlone) {
   TempDir dir;
   fs::create_directories(dir.path + "home");
@@ -188,6 +192,7 @@ TEST(PrivateFolder, MissingFoldersAreMadeForTheUserAloneAndExistingOnesLeftAlone
   // Once more: nothing to do.
   EXPECT_TRUE(media::MakePrivateFolder(dir.path + "home/.local/share/yojishot", error)) << error;
 }
+#endif
 
 TEST(PrivateFolder, AFileInTheWayIsAFailureThatNamesIt) {
   TempDir dir;

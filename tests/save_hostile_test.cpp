@@ -4,7 +4,9 @@
 // CI, so a file "unreadable by its permissions" is a read error injected by
 // the headless back end (failReads) or a folder where the file should be.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +40,7 @@ void Put(const std::string& path, const std::string& bytes) {
 
 std::set<std::string> Names(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -72,6 +74,8 @@ const HostileCase kHostile[] = {
     {"record2.dat is a folder",
      [](HeadlessGame& h) { Replace(Data(h) + "record2.dat", [](auto& p) { fs::create_directory(p); }); },
      "is a folder", 10000, false, false},
+// Linux only: pipes, devices and symbolic links.
+#ifndef _WIN32
     {"record2.dat is a pipe",
      [](HeadlessGame& h) { Replace(Data(h) + "record2.dat", [](auto& p) { ::mkfifo(p.c_str(), 0644); }); },
      "is a pipe", 10000, false, false},
@@ -83,22 +87,27 @@ const HostileCase kHostile[] = {
        Replace(Data(h) + "record2.dat", [](auto& p) { fs::create_symlink("record2.dat", p); });
      },
      "symbolic links", 10000, false, false},
+#endif
     {"record2.dat cannot be read", [](HeadlessGame& h) { h.p.failReads = true; }, "Input/output error", 10000,
      false, false},
     {"record2.dat one byte too long", [](HeadlessGame& h) { Put(Data(h) + "record2.dat", FixtureGrid() + "x"); },
      "longer than 7752 bytes", 15000, false, true},
+#ifndef _WIN32
     {"record2.dat links to a saved game elsewhere",
      [](HeadlessGame& h) {
        Put(h.dir.path + "saves/best.dat", FixtureGrid());
        Replace(Data(h) + "record2.dat", [](auto& p) { fs::create_symlink("../saves/best.dat", p); });
      },
      "", 15000, true, true},
+#endif
     {"kiroku.txt is a folder",
      [](HeadlessGame& h) { Replace(Data(h) + "kiroku.txt", [](auto& p) { fs::create_directory(p); }); },
      "is a folder", 15000, false, true},
+#ifndef _WIN32
     {"kiroku.txt is a pipe",
      [](HeadlessGame& h) { Replace(Data(h) + "kiroku.txt", [](auto& p) { ::mkfifo(p.c_str(), 0644); }); },
      "is a pipe", 15000, false, true},
+#endif
     {"kiroku.txt longer than the game writes it",
      [](HeadlessGame& h) { Put(Data(h) + "kiroku.txt", FixtureLetters() + "\r\n\r\n\r\n\r\n"); },
      "longer than 56 bytes", 15000, false, true},

@@ -411,8 +411,10 @@ TEST(SdlSaveFolder, TheFirstSaveMakesTheUsersFolderPrivately) {
   std::string error;
   ASSERT_TRUE(p.WriteFile(folder + "record2.dat", "bytes", error)) << error;
   EXPECT_EQ(testing_support::ReadBytes(folder + "record2.dat"), "bytes");
+#ifndef _WIN32
   EXPECT_EQ(testing_support::FileMode(home.path + ".local"), 0700u);
   EXPECT_EQ(testing_support::FileMode(folder), 0700u);
+#endif
 }
 
 TEST(SdlSaveFolder, AFolderThatCannotBeMadeFailsTheWriteWithItsReason) {

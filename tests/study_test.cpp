@@ -1,10 +1,10 @@
 // The study record data/study.txt: its text, the figures it sums over games,
 // saving and resuming without counting a draw twice, and every kind of
 // damaged or hostile file it may find in its place.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -327,6 +327,8 @@ std::vector<Damage> Damages() {
        [](const std::string& k) { return fs::file_size(k) > save::kStudyFileLimit; }, "longer than 65536 bytes"},
       {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
        [](const std::string& k) { return fs::is_directory(k + "/inside"); }, "not a file"},
+  // Linux only: pipes, devices and symbolic links.
+#ifndef _WIN32
       {"a named pipe", [](const std::string& p) {
          fs::create_directories(fs::path(p).parent_path());
          ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
@@ -342,6 +344,7 @@ std::vector<Damage> Damages() {
          fs::create_symlink("study.txt", p);
        },
        [](const std::string& k) { return fs::is_symlink(fs::symlink_status(k)); }, "cannot read"},
+#endif
   };
 }
 
@@ -381,6 +384,7 @@ TEST(StudyDamaged, AnEditorsByteOrderMarkAndLineEndsOrAnEmptiedFileAreNoDamage) 
   }
 }
 
+#ifndef _WIN32
 TEST(StudyDamaged, AnUnreadableFileIsKeptAsideToo) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   HeadlessGame h;
@@ -390,6 +394,7 @@ TEST(StudyDamaged, AnUnreadableFileIsKeptAsideToo) {
   EXPECT_NE(errors.find("Permission denied"), std::string::npos) << errors;
   EXPECT_TRUE(fs::exists(StudyPath(h) + ".bad"));
 }
+#endif
 
 TEST(StudyDamaged, AnEarlierBadFileIsNeverOverwritten) {
   HeadlessGame h;

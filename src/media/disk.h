@@ -28,6 +28,10 @@ struct Handle {
   intptr_t value = -1;
 };
 
+// Whether renaming another file onto `path` may replace it: not where the
+// system keeps a read-only file from being replaced (Windows), EACCES.
+bool Replaceable(const std::string& path);
+
 // Makes a new file at `path` for writing: never an existing file, never
 // through a link. `mode` gives it those permission bits where the system
 // has them.

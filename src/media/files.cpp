@@ -168,6 +168,11 @@ bool TargetMode(const Pending& file, std::optional<uint32_t>& mode, std::string&
     error = "cannot write " + NotAFile(file.target, node);
     return false;
   }
+  // Found before anything is written, never after the commit.
+  if (!disk::Replaceable(file.target)) {
+    error = Describe("cannot write", file.target, errno);
+    return false;
+  }
   mode = bits;
   return true;
 }

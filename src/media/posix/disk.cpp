@@ -49,6 +49,9 @@ bool ReadLink(const std::string& path, std::string& target) {
   return true;
 }
 
+// A file's own mode never stops a rename over it.
+bool Replaceable(const std::string&) { return true; }
+
 bool CreateNew(const std::string& path, std::optional<uint32_t> mode, Handle& file) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;

@@ -64,6 +64,12 @@ bool ReadLink(const std::string&, std::string&) {
   return false;
 }
 
+bool Replaceable(const std::string& path) {
+  if (!ReadOnly(Wide(path))) return true;
+  errno = EACCES;
+  return false;
+}
+
 bool CreateNew(const std::string& path, std::optional<uint32_t>, Handle& file) {
   const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                nullptr);
