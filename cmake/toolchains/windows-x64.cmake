@@ -18,8 +18,13 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-if(NOT YOJISHOT_DEPS_PREFIX AND DEFINED ENV{YOJISHOT_DEPS_PREFIX})
+if(NOT YOJISHOT_DEPS_PREFIX)
   set(YOJISHOT_DEPS_PREFIX "$ENV{YOJISHOT_DEPS_PREFIX}")
+endif()
+# Without it pkg-config would answer with the build machine's Linux libraries.
+if(NOT YOJISHOT_DEPS_PREFIX OR NOT IS_DIRECTORY "${YOJISHOT_DEPS_PREFIX}/lib/pkgconfig")
+  message(FATAL_ERROR "No Windows libraries at \"${YOJISHOT_DEPS_PREFIX}\": set YOJISHOT_DEPS_PREFIX "
+    "(-D or the environment) to the prefix that scripts/deps windows prints.")
 endif()
 set(YOJISHOT_DEPS_PREFIX "${YOJISHOT_DEPS_PREFIX}" CACHE PATH
     "Prefix of the Windows libraries built by scripts/deps windows")
@@ -32,10 +37,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config reads the prefix's .pc files and never the build machine's.
-if(YOJISHOT_DEPS_PREFIX)
-  set(ENV{PKG_CONFIG_LIBDIR} "${YOJISHOT_DEPS_PREFIX}/lib/pkgconfig")
-  set(ENV{PKG_CONFIG_PATH} "")
-endif()
+set(ENV{PKG_CONFIG_LIBDIR} "${YOJISHOT_DEPS_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
 
 # No runtime DLLs beside the program: libgcc, libstdc++ and winpthread go in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
