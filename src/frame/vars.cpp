@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "lists/choices.h"
 
@@ -151,11 +152,12 @@ ordered_json ToJson(const std::vector<T>& items) {
 // A name as written in a script: base, up to two indices, and a field.
 struct Path {
   std::string base;
-  std::vector<long> indices;
+  std::vector<int64_t> indices;
   std::string field;
 };
 
-bool ParseNumber(std::string_view text, long& out) {
+// 64 bits on every system: Windows's long holds no uint32_t.
+bool ParseNumber(std::string_view text, int64_t& out) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -172,7 +174,7 @@ bool ParsePath(const std::string& name, Path& path) {
     std::string_view inside(name.data() + open + 1, close - open - 1);
     while (true) {
       const size_t comma = inside.find(',');
-      long index;
+      int64_t index;
       if (!ParseNumber(inside.substr(0, comma), index)) return false;
       path.indices.push_back(index);
       if (comma == std::string_view::npos) break;
@@ -190,8 +192,8 @@ struct Setter {
 
   template <typename T>
   void Integer(T& target) {
-    long v;
-    if (!ParseNumber(value, v) || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+    int64_t v;
+    if (!ParseNumber(value, v) || !std::in_range<T>(v)) {
       error = "bad value \"" + value + "\"";
       return;
     }
@@ -252,8 +254,8 @@ std::string SetIn(std::vector<T>& items, Path& path, Setter& s);
 template <typename Items>
 std::string SetItem(Items& items, Path& path, Setter& s) {
   if (path.indices.empty()) return "needs an index";
-  const long i = path.indices.front();
-  const long n = static_cast<long>(items.size());
+  const int64_t i = path.indices.front();
+  const int64_t n = static_cast<int64_t>(items.size());
   if (i < 0 || i >= n) return "index " + std::to_string(i) + " is out of 0.." + std::to_string(n - 1);
   path.indices.erase(path.indices.begin());
   return SetIn(items[i], path, s);

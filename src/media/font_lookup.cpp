@@ -6,6 +6,7 @@
 
 #include "media/disk.h"
 #include "media/platform.h"
+#include "media/system.h"
 
 namespace media {
 
@@ -41,8 +42,10 @@ std::string FindFontFile(const std::string& family) {
 #endif
 
 std::string FindGameFont(const std::string& dataFolder) {
+  // Beside the pictures, or beside the running program (the sim, the tests).
   const std::string shipped = dataFolder + kGameFontFile;
-  if (disk::Look(shipped, true) == disk::Node::File) return shipped;
+  for (const std::string& file : {shipped, RunningProgramFolder() + "data/" + kGameFontFile})
+    if (disk::Look(file, true) == disk::Node::File) return file;
   std::string file = FindFontFile(kGameFontFamily);
 #ifdef YOJISHOT_FONTCONFIG
   if (file.empty())

@@ -17,8 +17,8 @@ inline constexpr const char* kGameFontFile = "ipag.ttf";
 std::string FindFontFile(const std::string& family);
 
 // The game's face: `dataFolder` (ending in '/') followed by kGameFontFile
-// when that file is there, else the system's. Throws PlatformError naming
-// the missing font.
+// when that file is there, or the same beside the running program, else the
+// system's. Throws PlatformError naming the missing font.
 std::string FindGameFont(const std::string& dataFolder);
 
 }  // namespace media
