@@ -1,0 +1,36 @@
+# The Windows build: the program's resources (icon, version, manifest), the
+# face it ships in data/, and the package (a zip to unpack anywhere and a
+# per-user installer), made by `cmake --build build-windows --target package-windows`.
+
+# The game finds its face in data/ beside its pictures: Windows has no
+# IPAGothic of its own.
+set(SHIPPED_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
+add_custom_command(
+  OUTPUT ${DATA_DIR}/ipag.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy ${SHIPPED_FONT} ${DATA_DIR}/ipag.ttf
+  DEPENDS ${SHIPPED_FONT}
+  COMMENT "Copying the game's face into data/")
+add_custom_target(shipped_font ALL DEPENDS ${DATA_DIR}/ipag.ttf)
+add_dependencies(assets shipped_font)
+
+# The icon of the program and of its installer, every size in one file.
+set(ICON_FILE ${CMAKE_BINARY_DIR}/yojishot.ico)
+add_custom_command(
+  OUTPUT ${ICON_FILE}
+  COMMAND icotool -c -o ${ICON_FILE} ${ICON_OUTPUTS}
+  DEPENDS ${ICON_OUTPUTS}
+  COMMENT "Making the program's icon")
+add_custom_target(windows_icon DEPENDS ${ICON_FILE})
+
+# 1.1.0 as Windows writes versions: 1.1.0.0 and 1,1,0,0.
+set(WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+string(REPLACE "." "," WINDOWS_VERSION_COMMAS ${WINDOWS_VERSION})
+set(MANIFEST_FILE ${CMAKE_BINARY_DIR}/yojishot.manifest)
+configure_file(${CMAKE_SOURCE_DIR}/dist/windows/yojishot.manifest ${MANIFEST_FILE} @ONLY)
+set(PROGRAM_FILE yojishot.exe)
+configure_file(${CMAKE_SOURCE_DIR}/dist/windows/yojishot.rc.in ${CMAKE_BINARY_DIR}/yojishot.rc @ONLY)
+target_sources(yojishot PRIVATE ${CMAKE_BINARY_DIR}/yojishot.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/yojishot.rc PROPERTIES OBJECT_DEPENDS "${ICON_FILE};${MANIFEST_FILE}")
+add_dependencies(yojishot windows_icon)
+# A windowed program: no console opens when it is double-clicked.
+set_target_properties(yojishot PROPERTIES WIN32_EXECUTABLE ON)
