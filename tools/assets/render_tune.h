@@ -14,8 +14,8 @@ namespace assets {
 
 // The sound device's rate, stereo.
 inline constexpr int kTuneRate = 44100;
-// The encoder's quality, from -0.1 to 1: the lowest at which the tunes still
-// sound clean, which keeps both files near half a megabyte each.
+// The encoder's quality, from -0.1 to 1: the lowest that keeps the top
+// octave of the tunes, 1.3 MB for both (the README has the figures).
 inline constexpr float kTuneQuality = 0.1f;
 // The release tail rendered after the tune's own length ends once the sound
 // has died away, or at the latest after this long.
