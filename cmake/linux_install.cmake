@@ -16,10 +16,18 @@ endforeach()
 configure_file(dist/yojishot.6.in ${CMAKE_BINARY_DIR}/yojishot.6 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/yojishot.6 DESTINATION share/man/man6)
 install(FILES LICENSE DESTINATION share/doc/yojishot)
+# The rendered tunes hold the soundfont's samples: its notice and licence
+# travel with them.
+install(FILES dist/COPYING.music DESTINATION share/doc/yojishot)
+set(GPL2_TEXT /usr/share/common-licenses/GPL-2 CACHE FILEPATH "The GNU GPL version 2, shipped with the rendered tunes")
+if(NOT EXISTS ${GPL2_TEXT})
+  message(FATAL_ERROR "${GPL2_TEXT} is missing: the rendered tunes must ship the licence of their soundfont (GPL-2)")
+endif()
+install(FILES ${GPL2_TEXT} DESTINATION share/doc/yojishot RENAME GPL-2)
 
 # `cpack -G DEB` in the build folder: a Debian package whose library
-# dependencies come from the program itself, plus the font and the
-# soundfont it looks for at run time. dist/debian/layout.cmake moves the
+# dependencies come from the program itself, plus the font it looks for at
+# run time (the tunes come rendered). dist/debian/layout.cmake moves the
 # program to /usr/games and makes the copyright file, the changelog and the
 # compressed manual page.
 set(CPACK_PACKAGE_NAME yojishot)
@@ -35,7 +43,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, timgm6mb-soundfont")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 # The package's own revision (1.1.0-1, -2, ... as the packaging changes)
 # is the one its changelog begins with.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS dist/debian/changelog)

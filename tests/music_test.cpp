@@ -1,9 +1,14 @@
 // The music: the exact command texts of each operation, the once-a-second
 // loop check that restarts an ended song, switching it off and on with Z,
 // a missing tune, the parsing of the commands, the length of a MIDI file,
-// and the real back end carrying the commands out.
+// and the real back end carrying the commands out on the rendered tunes.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +16,7 @@
 
 #include "game/paths.h"
 #include "input/dispatch.h"
+#include "media/data_files.h"
 #include "media/midi_length.h"
 #include "media/music.h"
 #include "media/music_command.h"
@@ -298,8 +304,8 @@ TEST(MidiLength, TheGamesOwnTunesAreReadToTheirEnd) {
   }
 }
 
-// The real back end, on SDL's dummy sound device: FluidSynth in SDL_mixer's
-// music hook carries the commands out on the game's own tune.
+// The real back end, on SDL's dummy sound device: SDL_mixer plays the tune
+// rendered beside the MIDI file the game names.
 class SdlMusic : public testing::Test {
  protected:
   void SetUp() override { p.OpenSound(); }
@@ -308,51 +314,127 @@ class SdlMusic : public testing::Test {
     EXPECT_EQ(p.SendMusic(kStatus, &answer), 0);
     return answer;
   }
+  int Open(const std::string& path) { return p.SendMusic("open \"" + path + "\" alias song", nullptr); }
   const std::string tune = testing_support::AssetDir() + "bgm2.mid";
   ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
   media::SdlPlatform p;
 };
 
 TEST_F(SdlMusic, PlaysStopsResumesAndReplaysTheTune) {
-  ASSERT_EQ(p.SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
+  ASSERT_EQ(Open(tune), 0);
   EXPECT_EQ(Status(), "stopped") << "opened, not yet playing";
+  EXPECT_FALSE(Mix_PlayingMusic()) << "opened, not yet playing";
   EXPECT_EQ(p.SendMusic("play song", nullptr), 0);
   EXPECT_EQ(Status(), "playing");
+  EXPECT_TRUE(Mix_PlayingMusic() && !Mix_PausedMusic());
   EXPECT_EQ(p.SendMusic("stop song", nullptr), 0);
   EXPECT_EQ(Status(), "stopped");
+  EXPECT_TRUE(Mix_PausedMusic()) << "a stop pauses, keeping the place";
   EXPECT_EQ(p.SendMusic("play song", nullptr), 0);
   EXPECT_EQ(Status(), "playing") << "play goes on after a stop";
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_EQ(p.SendMusic("stop song", nullptr), 0);
   EXPECT_EQ(p.SendMusic("seek song to 0", nullptr), 0);
+  EXPECT_EQ(Status(), "stopped") << "a seek does not play";
+  EXPECT_FALSE(Mix_PlayingMusic());
   EXPECT_EQ(p.SendMusic("play song", nullptr), 0);
-  EXPECT_EQ(Status(), "playing") << "replayed from the start";
+  EXPECT_EQ(Status(), "playing") << "replayed from the start, also after a stop";
+  EXPECT_TRUE(Mix_PlayingMusic() && !Mix_PausedMusic());
   EXPECT_EQ(p.SendMusic("close song", nullptr), 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
   std::string answer;
   EXPECT_NE(p.SendMusic(kStatus, &answer), 0) << "no song open";
 }
 
 TEST_F(SdlMusic, OnlyOneSongIsOpenAtATime) {
-  const std::string open = "open \"" + tune + "\" alias song";
-  ASSERT_EQ(p.SendMusic(open, nullptr), 0);
-  EXPECT_NE(p.SendMusic(open, nullptr), 0) << "the alias is taken";
+  ASSERT_EQ(Open(tune), 0);
+  EXPECT_NE(Open(tune), 0) << "the alias is taken";
   media::PlayMusic(p, true, tune);  // closes first, so this one opens
   EXPECT_EQ(Status(), "playing");
 }
 
-TEST_F(SdlMusic, AMissingTuneFailsQuietlyAndLeavesNothingToCheck) {
+// What a tune's folder holds: the MIDI file the game names and the rendered
+// file beside it, each missing, damaged or whole.
+struct BrokenTuneCase {
+  const char* what;
+  std::optional<std::string> midi, rendered;  // nothing: no such file
+};
+
+std::string GameTune(const char* name) { return testing_support::ReadBytes(testing_support::AssetDir() + name); }
+
+class SdlMusicBrokenTune : public SdlMusic, public testing::WithParamInterface<BrokenTuneCase> {};
+
+TEST_P(SdlMusicBrokenTune, FailsTheOpenSaysWhyOnceAndLeavesNothingToCheck) {
   TempDir dir;
-  media::PlayMusic(p, true, dir.path + "data/bgm2.mid");
+  const std::string midi = dir.path + "data/bgm2.mid";
+  std::filesystem::create_directories(dir.path + "data");
+  if (GetParam().midi) std::ofstream(midi, std::ios::binary) << *GetParam().midi;
+  if (GetParam().rendered) std::ofstream(dir.path + "data/bgm2.ogg", std::ios::binary) << *GetParam().rendered;
+  testing::internal::CaptureStderr();
+  media::PlayMusic(p, true, midi);
+  media::PlayMusic(p, true, midi);  // Z off and on again
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(said.starts_with("yojishot: no music: ")) << said;
+  EXPECT_NE(said.find(dir.path + "data/bgm2."), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   std::string answer;
-  EXPECT_NE(p.SendMusic(kStatus, &answer), 0);
+  EXPECT_NE(p.SendMusic(kStatus, &answer), 0) << "no song is open";
   EXPECT_NE(p.SendMusic("play song", nullptr), 0);
   EXPECT_NE(p.SendMusic("seek song to 0", nullptr), 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
   media::KeepMusicLooping(p, true);  // must not throw or play anything
-  EXPECT_EQ(p.SendMusic("open \"" + tune + "\" alias song", nullptr), 0) << "the alias is still free";
+  EXPECT_EQ(Open(tune), 0) << "the alias is still free";
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Files, SdlMusicBrokenTune,
+    testing::Values(
+        BrokenTuneCase{"NeitherFile", std::nullopt, std::nullopt},
+        BrokenTuneCase{"NoRenderedFile", GameTune("bgm2.mid"), std::nullopt},
+        BrokenTuneCase{"NoMidiFileToTellTheLength", std::nullopt, GameTune("bgm2.ogg")},
+        BrokenTuneCase{"AnEmptyRenderedFile", GameTune("bgm2.mid"), ""},
+        BrokenTuneCase{"ARenderedFileOfNoise", GameTune("bgm2.mid"), std::string(5000, '\x5a')},
+        BrokenTuneCase{"ARenderedFileCutInItsHeaders", GameTune("bgm2.mid"), GameTune("bgm2.ogg").substr(0, 300)},
+        BrokenTuneCase{"AMidiFileUnderTheRenderedName", GameTune("bgm2.mid"), GameTune("bgm2.mid")},
+        BrokenTuneCase{"ADamagedMidiFile", GameTune("bgm2.mid").substr(0, 40), GameTune("bgm2.ogg")}),
+    [](const testing::TestParamInfo<BrokenTuneCase>& info) { return std::string(info.param.what); });
+
 TEST_F(SdlMusic, UnknownCommandsFail) {
-  ASSERT_EQ(p.SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
+  ASSERT_EQ(Open(tune), 0);
   EXPECT_NE(p.SendMusic("play other", nullptr), 0);
   EXPECT_NE(p.SendMusic("seek song to 10", nullptr), 0);
 }
+
+// The tunes the build rendered play as long as their MIDI files say, and
+// then ring out for a few seconds at most.
+TEST_F(SdlMusic, TheRenderedTunesLastTheirMidiLengthAndTheirReleaseTail) {
+  for (const auto& [midi, rendered] : {std::pair{media::kGameTuneFile, media::kGameTuneRendered},
+                                      std::pair{media::kRecordTuneFile, media::kRecordTuneRendered}}) {
+    const std::optional<double> lengthMs = media::MidiLengthMs(GameTune(midi));
+    ASSERT_TRUE(lengthMs) << midi;
+    Mix_Music* music = Mix_LoadMUS((testing_support::AssetDir() + rendered).c_str());
+    ASSERT_NE(music, nullptr) << rendered << ": " << Mix_GetError();
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    EXPECT_GE(seconds * 1000, *lengthMs) << rendered;
+    EXPECT_LE(seconds * 1000, *lengthMs + 5000) << rendered;
+  }
+}
+
+struct RenderedPathCase {
+  const char* midi;
+  const char* rendered;
+};
+
+class RenderedTunePath : public testing::TestWithParam<RenderedPathCase> {};
+
+TEST_P(RenderedTunePath, IsTheMidiFilesPathEndingInOgg) {
+  EXPECT_EQ(media::RenderedTunePath(GetParam().midi), GetParam().rendered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RenderedTunePath,
+                         testing::Values(RenderedPathCase{"/opt/game/data/bgm2.mid", "/opt/game/data/bgm2.ogg"},
+                                         RenderedPathCase{"/a.mid/data/bgm3.mid", "/a.mid/data/bgm3.ogg"},
+                                         RenderedPathCase{"/x/tune", "/x/tune.ogg"}));
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The real music back end in real time, on SDL's disk sound driver, whose
-// file holds exactly what a player would have heard: a short tune loops
-// with no more than a little over a second of silence, sounds at once when
-// it is started, is over when the file says so, and starts again from its
-// top without reading anything, so the game's frames are not held up.
+// file holds exactly what a player would have heard, playing a short tune
+// rendered as the build renders the game's: it loops with no more than a
+// little over a second of silence, sounds at once when it is started, is
+// over when its MIDI file says so, is silent after an open or a seek until
+// played, goes on from where a stop left it, and starts again from its top
+// without opening anything, so the game's frames are not held up.
 // These tests run alone (RUN_SERIAL): they measure time.
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "frame/run_game.h"
 #include "media/music.h"
 #include "media/sdl_platform.h"
+#include "render_tune.h"
 #include "test_support.h"
 
 namespace {
@@ -68,7 +71,9 @@ double FirstSoundMs(const std::vector<bool>& audible, double fromMs) {
 class RealMusic : public testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream(tune, std::ios::binary) << testing_support::LegatoTune(4);
+    const std::string midi = testing_support::LegatoTune(4);
+    std::ofstream(tune, std::ios::binary) << midi;
+    ASSERT_TRUE(assets::WriteRenderedTune(midi, rendered));
     p.emplace();
     p->OpenSound();
   }
@@ -80,8 +85,21 @@ class RealMusic : public testing::Test {
     return answer;
   }
 
+  // Where the tune plays until a command or its length, as the sound
+  // device counts: from now, the device's time until the status is no
+  // longer "playing" (at most `limitMs`).
+  double PlaysForMs(double limitMs) {
+    const double fromMs = DeviceMs();
+    while (Status() == "playing" && DeviceMs() - fromMs < limitMs) SDL_Delay(5);
+    return DeviceMs() - fromMs;
+  }
+  void WaitDeviceMs(double ms) {
+    for (const double untilMs = DeviceMs() + ms; DeviceMs() < untilMs;) SDL_Delay(5);
+  }
+
   TempDir dir;
   const std::string tune = dir.path + "tune.mid";
+  const std::string rendered = dir.path + "tune.ogg";
   const std::string sound = dir.path + "sound.raw";
   ScopedEnv driver_{"SDL_AUDIODRIVER", "disk"};
   ScopedEnv file_{"SDL_DISKAUDIOFILE", sound};
@@ -89,7 +107,6 @@ class RealMusic : public testing::Test {
 };
 
 TEST_F(RealMusic, AShortTuneLoopsWithLittleSilenceAndSoundsAtOnceWhenStarted) {
-  // The soundfont loads while the game starts; here it is waited for first.
   ASSERT_EQ(p->SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
   const double startMs = DeviceMs();
   ASSERT_EQ(p->SendMusic("play song", nullptr), 0);
@@ -135,14 +152,51 @@ TEST_F(RealMusic, ASongIsOverWhenItHasPlayedAsLongAsItsFileSays) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(6);
   while (Status() == "playing" && std::chrono::steady_clock::now() < giveUp) SDL_Delay(5);
   // Played for the tune's length, give or take a device buffer (23 ms) and
-  // the polling; the synthesiser's fading tail is not waited for.
+  // the polling; the rendered release tail is not waited for.
   EXPECT_NEAR(DeviceMs() - startMs, kTuneMs, 150);
 }
 
-TEST_F(RealMusic, StartingAgainFromTheTopReadsNothingAndHoldsNoFrameUp) {
+TEST_F(RealMusic, AStopKeepsTheSongsPlaceAndPlayGoesOnFromThere) {
+  media::PlayMusic(*p, true, tune);
+  WaitDeviceMs(1200);
+  media::StopMusic(*p);
+  WaitDeviceMs(800);
+  EXPECT_EQ(Status(), "stopped");
+  ASSERT_EQ(p->SendMusic("play song", nullptr), 0);
+  // What was left of its 2 s: not all of it (from the top), nor nothing
+  // (the stop did not hold it).
+  EXPECT_NEAR(PlaysForMs(4000), kTuneMs - 1200, 150);
+}
+
+TEST_F(RealMusic, NothingSoundsAfterAnOpenOrASeekUntilPlayed) {
+  ASSERT_EQ(p->SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
+  const double openedMs = DeviceMs();
+  WaitDeviceMs(500);
+  ASSERT_EQ(p->SendMusic("play song", nullptr), 0);
+  const double playedMs = DeviceMs();
+  WaitDeviceMs(1000);
+  ASSERT_EQ(p->SendMusic("seek song to 0", nullptr), 0);
+  const double seekMs = DeviceMs();
+  EXPECT_EQ(Status(), "stopped");
+  WaitDeviceMs(500);
+  ASSERT_EQ(p->SendMusic("play song", nullptr), 0);
+  const double replayedMs = DeviceMs();
+  EXPECT_NEAR(PlaysForMs(4000), kTuneMs, 150) << "the seek went back to the top";
+  p.reset();  // closes the device: the file is complete
+
+  const std::vector<bool> audible = AudibleWindows(testing_support::ReadBytes(sound));
+  EXPECT_LE(FirstSoundMs(audible, openedMs), playedMs + kStartLimitMs) << "the tune was late";
+  EXPECT_GE(FirstSoundMs(audible, openedMs), playedMs - kWindowMs) << "the open played";
+  // A device buffer (23 ms) may still be on its way after the seek.
+  EXPECT_GE(FirstSoundMs(audible, seekMs + 50), replayedMs - kWindowMs) << "the seek played";
+}
+
+TEST_F(RealMusic, StartingAgainFromTheTopOpensNothingAndHoldsNoFrameUp) {
   ASSERT_EQ(p->SendMusic("open \"" + tune + "\" alias song", nullptr), 0);
   ASSERT_EQ(p->SendMusic("play song", nullptr), 0);
-  std::remove(tune.c_str());  // what plays again must already be in memory
+  // What plays again is the file opened: neither is looked for again.
+  std::remove(tune.c_str());
+  std::remove(rendered.c_str());
   std::vector<double> restartMs;
   for (int i = 0; i < 20; ++i) {
     SDL_Delay(30);
@@ -151,7 +205,6 @@ TEST_F(RealMusic, StartingAgainFromTheTopReadsNothingAndHoldsNoFrameUp) {
     restartMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     EXPECT_EQ(Status(), "playing");
   }
-  EXPECT_EQ(p->Music().SoundfontLoads(), 1);
   // A restart costs next to nothing; even the slowest, which may have waited
   // for the sound device's thread to finish a block, fits in a frame.
   std::sort(restartMs.begin(), restartMs.end());

@@ -1,6 +1,6 @@
 // Start-up: the state and the music the title screen begins with, the
 // program's folder, the first frame and quitting from the title.
-// (real_program_posix_test.cpp starts the real program.)
+// (real_program_linux_test.cpp starts the real program.)
 #include <gtest/gtest.h>
 
 #include <cstdio>

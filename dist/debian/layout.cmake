@@ -4,7 +4,8 @@
 #     finds its data from there as from bin/: ../share/yojishot), without
 #     the compiler's notes that stripping leaves;
 #   - the licence becomes the machine-readable copyright file, made from
-#     copyright.in with the text of LICENSE;
+#     copyright.in with the text of LICENSE; it also holds the notice of the
+#     rendered tunes, in place of COPYING.music and GPL-2;
 #   - dist/debian/changelog becomes changelog.Debian.gz;
 #   - the manual page is compressed.
 # Other generators (a plain archive) keep the files as `cmake --install`
@@ -54,6 +55,9 @@ string(REPLACE "\n" "\n " licence " ${licence}")
 file(READ "${source}/dist/debian/copyright.in" copyright)
 string(REPLACE "@LICENSE_TEXT@" "${licence}" copyright "${copyright}")
 file(REMOVE "${doc}/LICENSE")
+# The notice of the rendered tunes and their GPL-2 are in the copyright file
+# too, which names Debian's own copy of that licence.
+file(REMOVE "${doc}/COPYING.music" "${doc}/GPL-2")
 file(WRITE "${doc}/copyright" "${copyright}")
 
 file(COPY_FILE "${source}/dist/debian/changelog" "${doc}/changelog.Debian")

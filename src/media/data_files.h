@@ -20,8 +20,11 @@ inline constexpr std::array kEffectFiles = {
     "fanfare5.wav", "motelec7.wav", "wave05.wav",  "explod14.wav", "biglas1.wav",
 };
 
-// The game's music, and the tune of a game cleared with a new record.
+// The game's music, and the tune of a game cleared with a new record: the
+// game names the MIDI files, and plays each rendered beside it.
 inline constexpr const char* kGameTuneFile = "bgm2.mid";
 inline constexpr const char* kRecordTuneFile = "bgm3.mid";
+inline constexpr const char* kGameTuneRendered = "bgm2.ogg";
+inline constexpr const char* kRecordTuneRendered = "bgm3.ogg";
 
 }  // namespace media

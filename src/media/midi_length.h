@@ -1,7 +1,8 @@
 // How long a Standard MIDI File plays, read from the file itself: its tempo
 // map turns the ticks of the latest end of track into milliseconds. The
 // music back end knows from this when a song has ended, rather than waiting
-// for the synthesiser's notes to fade.
+// for the rendered release of its last notes to fade; the build renders
+// each tune at least this long.
 #pragma once
 
 #include <optional>

@@ -167,9 +167,6 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::OpenDisplay() {
   const TimingLog::StepStamp stamp{timing_, "display"};
-  // The synthesiser takes longer to make than the display, the pictures and
-  // the fonts: it is made meanwhile, for the rate the sound device is asked for.
-  if (sound_ == Sound::On) music_.Prepare(kMixRate);
   // Closing the window asks the game, as Esc does; SDL's quit event is left
   // to the signals that end the program.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

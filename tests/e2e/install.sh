@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An installed copy: `cmake --install` into a scratch prefix puts exactly the
 # program, its data, the desktop entry, the icons, the metadata, the manual
-# page and the licence there; the desktop entry and the metadata validate,
+# page, the licence and the notice of the rendered tunes with their GPL-2
+# there; the desktop entry and the metadata validate,
 # and the metadata's newest release is the program's version. The copy,
 # moved to another folder (it finds its data from its own place), is played
 # on a virtual X server with HOME and XDG_DATA_HOME in scratch folders: it
@@ -22,8 +23,10 @@ expected=$tmp/expected.txt
   echo share/metainfo/org.yojishot.yojishot.metainfo.xml
   echo share/man/man6/yojishot.6
   echo share/doc/yojishot/LICENSE
+  echo share/doc/yojishot/COPYING.music
+  echo share/doc/yojishot/GPL-2
   for size in 16 24 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/yojishot.png"; done
-  for file in "$build"/data/*.png "$build"/data/*.wav "$build"/data/*.mid; do
+  for file in "$build"/data/*.png "$build"/data/*.wav "$build"/data/*.mid "$build"/data/*.ogg; do
     echo "share/yojishot/data/$(basename "$file")"
   done
 } | sort >"$expected"

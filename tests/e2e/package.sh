@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: `cpack -G DEB` makes it from the build. Its control
-# fields name a maintainer and the libraries, font and soundfont the game
-# needs; it holds the installed files laid out as Debian wants them (the
-# program in /usr/games, the manual page compressed, the licence as a
+# fields name a maintainer and the libraries and font the game needs, and
+# not the soundfont (the tunes come rendered); it holds the installed files
+# laid out as Debian wants them (the program in /usr/games, the manual page
+# compressed, the licence and the rendered tunes' notice as a
 # machine-readable copyright file beside changelog.Debian.gz); lintian finds
 # no error in it; its manual page renders without a warning and names every
 # option the program knows; and its contents unpacked into a scratch root
@@ -32,8 +33,11 @@ name_and_address='^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\.[a-z]+>$'
 [[ $maintainer =~ $name_and_address ]] || fail "the maintainer is not a name and an address: '$maintainer'"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libfontconfig1 libc6 \
-  fonts-ipafont-gothic timgm6mb-soundfont; do
+  fonts-ipafont-gothic; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "the package does not depend on $needed: $depends"
+done
+for unneeded in timgm6mb-soundfont libfluidsynth3 libvorbisenc2; do
+  grep -Eq "(^|, )$unneeded( |,|$)" <<<"$depends" && fail "the package depends on $unneeded, a need of the build: $depends"
 done
 grep -q 'libsdl2-2.0-0 (>= ' <<<"$depends" || fail "the library versions were not computed: $depends"
 
@@ -43,7 +47,8 @@ dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | sort
 (cd "$build" && cmake --install . --prefix "$tmp/prefix" >/dev/null)
 (
   cd "$tmp/prefix" && find . -type f | sed -e 's|^\./||' -e 's|^bin/|games/|' -e 's|^share/man/.*|&.gz|' \
-    -e 's|^share/doc/yojishot/LICENSE$|share/doc/yojishot/copyright|'
+    -e 's|^share/doc/yojishot/LICENSE$|share/doc/yojishot/copyright|' -e '\|^share/doc/yojishot/COPYING.music$|d' \
+    -e '\|^share/doc/yojishot/GPL-2$|d'
   echo share/doc/yojishot/changelog.Debian.gz
 ) | sort >"$tmp/expected.txt"
 diff "$tmp/expected.txt" "$tmp/packed.txt" >&2 || fail "the package does not hold the installed files laid out for Debian"
@@ -74,7 +79,8 @@ grep -q '^Maintainer: .* <.*@.*>$' "$tmp/entries" || fail "the changelog's entri
 
 # --- The copyright file: machine-readable, every file under the licence
 # written out in it, which is LICENSE word for word; it tells where the
-# pictures and sounds come from and what is not shipped.
+# pictures and sounds come from, what is not shipped, and that the rendered
+# tunes are under the soundfont's GPL-2.
 perl -MDpkg::Control::HashCore -e '
   my ($file, $out) = @ARGV;
   open my $in, "<", $file or die "cannot read $file: $!\n";
@@ -111,7 +117,8 @@ perl -MDpkg::Control::HashCore -e '
   sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE"
   sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE"
 } | diff - "$tmp/copyright.txt" >&2 || fail "the copyright file does not hold LICENSE's holder and text"
-for said in tools/assets/ fonts-ipafont-gothic timgm6mb-soundfont; do
+for said in tools/assets/ fonts-ipafont-gothic timgm6mb-soundfont 'data/bgm2.ogg' 'License: GPL-2' \
+  /usr/share/common-licenses/GPL-2; do
   grep -q "$said" "$doc/copyright" || fail "the copyright file does not speak of $said"
 done
 

@@ -14,7 +14,8 @@ bool WritePictures(const std::string& dir);
 // The ten sound effects as WAV files (explod01.wav ... biglas1.wav).
 bool WriteSounds(const std::string& dir);
 
-// The two tunes as Standard MIDI Files (bgm2.mid, bgm3.mid).
+// The two tunes as Standard MIDI Files (bgm2.mid, bgm3.mid), each rendered
+// beside it as Ogg Vorbis (bgm2.ogg, bgm3.ogg).
 bool WriteMusic(const std::string& dir);
 
 // The program's icon in every size a desktop asks for, with transparent

@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "media/data_files.h"
+#include "render_tune.h"
 #include "wav_midi_writers.h"
 
 namespace assets {
@@ -681,9 +682,21 @@ Bytes EncodeSong(const Song& song) {
 
 }  // namespace
 
+namespace {
+
+// The MIDI file, which the game names and reads the length of, and beside it
+// the same tune rendered, which the game plays.
+bool WriteTune(const std::string& dir, const char* midiName, const char* renderedName, const Song& song) {
+  const Bytes midi = EncodeSong(song);
+  const std::string_view bytes(reinterpret_cast<const char*>(midi.data()), midi.size());
+  return SaveBytes(dir + "/" + midiName, midi) && WriteRenderedTune(bytes, dir + "/" + renderedName);
+}
+
+}  // namespace
+
 bool WriteMusic(const std::string& dir) {
-  return SaveBytes(dir + "/" + media::kGameTuneFile, EncodeSong(MakeGameTune())) &&
-         SaveBytes(dir + "/" + media::kRecordTuneFile, EncodeSong(MakeFanfareTune()));
+  return WriteTune(dir, media::kGameTuneFile, media::kGameTuneRendered, MakeGameTune()) &&
+         WriteTune(dir, media::kRecordTuneFile, media::kRecordTuneRendered, MakeFanfareTune());
 }
 
 }  // namespace assets

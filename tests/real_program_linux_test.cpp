@@ -105,12 +105,23 @@ TEST(RealProgramStartUp, WithoutADisplayItSaysSoAndEnds) {
   EXPECT_TRUE(ours[0].starts_with("yojishot: no display")) << ours[0];
 }
 
-TEST(RealProgramStartUp, WithoutItsMusicTheGameRunsOnInSilence) {
+// The tune's MIDI file tells its length, the file rendered beside it is what
+// plays: without either the game runs on in silence, and says once why.
+class RealProgramWithoutItsMusic : public testing::TestWithParam<const char*> {};
+
+TEST_P(RealProgramWithoutItsMusic, RunsOnInSilenceAndSaysWhyOnce) {
   ProgramCopy copy;
-  fs::remove(copy.dir.path + "data/bgm2.mid");
+  fs::remove(copy.dir.path + GetParam());
   const ProgramRun run = RunRealProgram(copy.dir.path, "", 3);
   EXPECT_EQ(run.status, kStillRunning) << "it was still on the title when stopped";
-  EXPECT_TRUE(run.errorLines.empty());
+  ASSERT_EQ(run.errorLines.size(), 1u);
+  EXPECT_TRUE(run.errorLines[0].starts_with("yojishot: no music: ")) << run.errorLines[0];
+  EXPECT_NE(run.errorLines[0].find(copy.dir.path + GetParam()), std::string::npos) << run.errorLines[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, RealProgramWithoutItsMusic, testing::Values("data/bgm2.mid", "data/bgm2.ogg"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return fs::path(info.param).extension().string().substr(1);
+                         });
 
 }  // namespace
