@@ -207,7 +207,7 @@ TEST(PrivateFolder, AFileInTheWayIsAFailureThatNamesIt) {
 std::set<std::string> FilesUnder(const std::string& folder) {
   std::set<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).generic_string());
   return files;
 }
 

@@ -38,6 +38,9 @@ void Put(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The saved files, as the next start finds them.
+void CopyData(const HeadlessGame& from, const HeadlessGame& to) { fs::copy(from.dir.path + "data", to.dir.path + "data"); }
+
 std::set<std::string> Names(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -197,7 +200,7 @@ TEST_F(UnreadableRecord, AGameClearDoesNotWriteOverIt) {
   EXPECT_EQ(ReadBytes(Data(h) + "record2.dat"), before);
 
   HeadlessGame next;
-  fs::copy(Data(h), Data(next));
+  CopyData(h, next);
   next.Start();
   EXPECT_EQ(next.g.HighScore, 20000);
   EXPECT_GT(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0) << "and the saved game is still there";
@@ -253,7 +256,7 @@ TEST(SaveBestScore, AClearWithoutARecordKeepsTheBestScoreThePlayerSaw) {
     EXPECT_EQ(SavedCell(ReadBytes(Data(h) + "record2.dat"), save::kHighScoreRow, save::kScoresColumn), 10000);
 
     HeadlessGame next;
-    fs::copy(Data(h), Data(next));
+    CopyData(h, next);
     EXPECT_EQ(StartCapturing(next), "");
     EXPECT_EQ(next.g.HighScore, 10000);
   }
@@ -315,7 +318,7 @@ TEST(SaveFails, TheOldPairStaysTheQuestionStaysAndStandardErrorSaysWhy) {
     EXPECT_EQ(h.g.Paused, kSet);
 
     HeadlessGame next;
-    fs::copy(Data(h), Data(next));
+    CopyData(h, next);
     next.Start();
     EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 650) << "the old saved game is still offered";
   }
@@ -415,7 +418,7 @@ TEST(SaveCommitted, ASecondRenameThatFailsEndsAsSavedAndTheNextStartFinishesIt) 
   EXPECT_TRUE(Names(Data(h)).count("kiroku.txt.new"));
 
   HeadlessGame next;
-  fs::copy(Data(h), Data(next));
+  CopyData(h, next);
   EXPECT_NE(StartCapturing(next).find("it is now complete"), std::string::npos);
   EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 700) << "the game just saved is offered";
   EXPECT_EQ(Names(Data(next)), (std::set<std::string>{"record2.dat", "kiroku.txt"})) << "nothing left over";
@@ -441,7 +444,7 @@ TEST(SaveCommitted, AGameClearFinishesTheSaveBeforeWritingTheRecordAlone) {
   EXPECT_EQ(save::SavedScore(save::DecodeSaveGrid(ReadBytes(Data(h) + "record2.dat"))), 0) << "the clear is written";
 
   HeadlessGame next;
-  fs::copy(Data(h), Data(next));
+  CopyData(h, next);
   EXPECT_EQ(StartCapturing(next), "");
 }
 

@@ -357,7 +357,7 @@ TEST_F(SaveResumed, SavingAgainWritesBothFilesByteForByte) {
   EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
   EXPECT_EQ(ReadBytes(LettersPath(h)), FixtureLetters());
   std::set<std::string> left;
-  for (const auto& entry : fs::directory_iterator(h.dir.path + "data")) left.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(h.dir.path + "data")) left.insert(entry.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{"kiroku.txt", "record2.dat"}));  // no temporary file remains
 }
 

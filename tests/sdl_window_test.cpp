@@ -119,6 +119,10 @@ TEST_P(SdlWindow, FullScreenIsTheDefaultWithTheCursorHidden) {
   EXPECT_FALSE(facts.cursorShown);
 }
 
+// Linux only, here and in RightAfterASwitch...: the offscreen driver of
+// SDL's Windows build gives a window switched to full screen no size of the
+// desktop's. Under Wine, tests/windows/zip.sh switches the real window.
+#ifndef _WIN32
 TEST_P(SdlWindow, F11AndAltEnterSwitchBothWaysAndNeverReachTheGame) {
   Open({true, 0});
   for (const SDL_Event& key : {Key(SDLK_F11), Key(SDLK_RETURN, KMOD_LALT), Key(SDLK_KP_ENTER, KMOD_RALT)}) {
@@ -133,6 +137,7 @@ TEST_P(SdlWindow, F11AndAltEnterSwitchBothWaysAndNeverReachTheGame) {
     EXPECT_FALSE(P().Facts().fullscreen);
   }
 }
+#endif
 
 TEST_P(SdlWindow, AHeldF11AndEnterWithoutAltSwitchNothing) {
   Open({true, 0});
@@ -214,6 +219,7 @@ TEST_P(SdlWindow, InFullScreenTheCursorStaysHidden) {
   EXPECT_FALSE(P().Facts().cursorShown) << "full screen hides it at once";
 }
 
+#ifndef _WIN32
 TEST_P(SdlWindow, RightAfterASwitchThePointerCountsOnlyOnceSettled) {
   Open({true, 0});
   ASSERT_EQ(Deliver(Motion(300, 200)).size(), 1u);
@@ -227,6 +233,7 @@ TEST_P(SdlWindow, RightAfterASwitchThePointerCountsOnlyOnceSettled) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_DOUBLE_EQ(events[0].x, 320.0) << "in full screen, 1024 pixels wide";
 }
+#endif
 
 TEST_P(SdlWindow, TheKeysOfPlayWithoutAMouseGoDownRepeatAndComeUp) {
   Open({true, 0});

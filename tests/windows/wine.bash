@@ -21,19 +21,26 @@ package_file() {
   echo "$file"
 }
 
-# round_by_keyboard: the cannon swept left and right with the arrow keys,
-# firing with Up as it goes, until the round's letters are gone and the next
-# round is drawn.
+# round_by_keyboard: the round's letters shot with the keyboard alone: the
+# cannon moved under the middle of the rows with the arrow keys (the letters
+# scroll past it), Up fired again and again, until the letters are gone and
+# the next round is drawn. Letters that no longer come by (one still flying
+# from a saved game never lands) are given up with Down, as a player would.
 round_by_keyboard() {
-  local drawn
+  local drawn left last stalled=0
   drawn=$(state_of .DrawCount)
-  for _ in $(seq 80); do
-    for direction in Right Left; do
-      xdotool keydown "$direction"
-      xdotool key --delay 60 Up Up Up Up Up Up
-      xdotool keyup "$direction"
-    done
+  xdotool keydown Right
+  wait_for '.Cannon.X >= 260' "the cannon moved by the Right key"
+  xdotool keyup Right
+  for _ in $(seq 60); do
+    xdotool key --delay 80 Up Up Up Up Up Up Up Up
     [ "$(state_of ".DrawCount > $drawn")" = true ] && return
+    left=$(state_of '[.Letters[] | select(.Active == -1)] | length')
+    if [ "$left" = "${last:-}" ] && ((++stalled >= 5)); then
+      xdotool key --delay 200 Down Down
+      stalled=0
+    fi
+    last=$left
     alive || fail "the game ended during the round"
   done
   fail "the keyboard did not finish a round"

@@ -2,10 +2,10 @@
 # The Windows package as a player gets it, under Wine in Xvfb: the zip
 # unpacked into a folder with Japanese letters and a space, the game started
 # from there with nothing else on its library path. The title (screenshot),
-# a saved game continued and a round played with the keyboard alone, closing
-# the window asking as Esc does, a save on the way out and the next start
-# offering it, a Shift_JIS list from Japanese Excel in lists\ offered, and a
-# game recorded under Wine replaying identically on Linux.
+# F11 both ways, a round played with the keyboard alone, a saved game
+# continued, closing the window asking as Esc does, a save on the way out and
+# the next start offering it, a Shift_JIS list from Japanese Excel in lists\
+# offered, and a game recorded under Wine replaying identically on Linux.
 #   tests/windows/zip.sh BUILD_WINDOWS_DIR LINUX_BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.bash"
@@ -28,16 +28,35 @@ done
 start_x_server
 wine_ready
 
-# --- First start: the title.
+# --- First start: the title, then a new game and a round by the keyboard alone.
 run_game "$tmp/first.log" wine "$app/yojishot.exe"
 wait_for_title
 import -window root "$shots/windows_title.png"
 expect_drawn "$shots/windows_title.png" 16 477 100 100 100 30 "the title pictures"
 [ "$(state_of .Display.fullscreen)" = true ] || fail "the game did not start full screen"
+xdotool key F11
+wait_for '.Display.fullscreen == false and .Display.width == 640' "F11 giving a window"
+wait_frames 30
+xdotool key F11
+wait_for '.Display.fullscreen == true and .Display.width == 1024' "F11 giving the full screen back"
+wait_frames 30
+xdotool key y
+xdotool key Return
+wait_for '.TitleShown == 0' "Y and Enter starting a game"
+round_by_keyboard
+import -window root "$shots/windows_round.png"
+# Before the first word Esc quits at once; after it, it asks first.
+solved=$(state_of .WordCount)
 xdotool key Escape
-ended_with "Esc on the title"
+if [ "$solved" != 0 ]; then
+  wait_for '.SavePrompt == -1' "the save question"
+  xdotool key n
+fi
+ended_with "leaving the first game"
+[ ! -e "$app/data/record2.dat" ] || fail "leaving without saving wrote a saved game"
 
-# --- A saved game continued, a round by the keyboard alone.
+# --- A saved game continued; closing the window asks as Esc does; a save on
+# the way out.
 put_saves "$app/data"
 mkdir -p "$app/data/lists"
 cp "$source_dir/docs/examples/"*.csv "$app/data/lists/"
@@ -47,9 +66,7 @@ offer=$(state_of '.ListOffer')
 grep -q 'よく使う四字熟語' <<<"$offer" || fail "the Shift_JIS list in lists\\ is not offered: $offer"
 xdotool key y
 wait_for '.TitleShown == 0 and .WordCount == 4' "the saved game continued"
-round_by_keyboard
-
-# --- Closing the window asks to save, as Esc does; N goes back... no: C.
+wait_frames 30
 xdotool key alt+F4
 wait_for '.SavePrompt == -1' "the save question on closing the window"
 xdotool key c

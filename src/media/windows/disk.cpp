@@ -128,24 +128,33 @@ bool Close(Handle file) { return CloseHandle(H(file)) || Fail(); }
 // written through.
 bool SyncFolder(const std::string&) { return true; }
 
-bool Remove(const std::string& path) {
-  const std::wstring wide = Wide(path);
+// Runs `change` on `path` again while another program holds the file, for
+// a moment; a file still held then is reported as in use (Windows says
+// "access denied" for a file open elsewhere as for one it may not touch).
+template <typename Change>
+bool WhileHeldElsewhere(const std::wstring& path, Change&& change) {
   for (int tries = 1;; ++tries) {
-    if (DeleteFileW(wide.c_str())) return true;
+    if (change()) return true;
     const DWORD error = GetLastError();
-    if (!Busy(error) || ReadOnly(wide) || tries == kBusyTries) return Fail();
+    if (!Busy(error) || ReadOnly(path)) return Fail();
+    if (tries == kBusyTries) {
+      errno = EBUSY;
+      return false;
+    }
     Sleep(kBusyWaitMs);
   }
 }
 
+bool Remove(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  return WhileHeldElsewhere(wide, [&] { return DeleteFileW(wide.c_str()) != 0; });
+}
+
 bool Replace(const std::string& from, const std::string& to) {
   const std::wstring source = Wide(from), target = Wide(to);
-  for (int tries = 1;; ++tries) {
-    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    const DWORD error = GetLastError();
-    if (!Busy(error) || ReadOnly(target) || tries == kBusyTries) return Fail();
-    Sleep(kBusyWaitMs);
-  }
+  return WhileHeldElsewhere(target, [&] {
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  });
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
@@ -156,7 +165,7 @@ bool MakeFolder(const std::string& path) { return CreateDirectoryW(Wide(path).c_
 
 std::string ErrorText(int err) {
   switch (err) {
-    case EBUSY: return "the file is in use by another program";
+    case EBUSY: return "the file is in use by another program, or may not be changed";
     case EACCES: return "access denied (the file is read-only, or the folder may not be written)";
     default: return std::strerror(err);
   }
