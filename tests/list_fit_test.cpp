@@ -123,9 +123,10 @@ TEST(ListLayout, TheRoomsAreWhereTheFrameDrawsReadingsAndMeanings) {
   HeadlessGame play;
   testing_support::screens::PlayWithWords(play);
   play.Frames(1);
-  const RecordedText* hint = DrawnText(play.Texts(), play.g.HintText, 5);
+  const std::vector<RecordedText> withHints = play.Texts();
+  const RecordedText* hint = DrawnText(withHints, play.g.HintText, 5);
   ASSERT_NE(hint, nullptr);
-  ExpectRoomBeside(*hint, layout.meaning[0], play.Texts(), 640 - hint->x);
+  ExpectRoomBeside(*hint, layout.meaning[0], withHints, 640 - hint->x);
 
   play.g.HintMode = 2;  // without hints: the reading and meaning of the row solved last
   play.Frames(1);
@@ -155,7 +156,7 @@ TEST(ListLayout, TheRoomsAreWhereTheFrameDrawsReadingsAndMeanings) {
 TEST(ExampleLists, TheTsvAndTheExcelCsvHoldTheSameList) {
   const lists::TextMetrics face = GameFace();
   const lists::Layout layout = frame::ListLayout();
-  const std::string dir = std::string(YOJISHOT_SOURCE_DIR) + "/docs/examples/";
+  const std::string dir = testing_support::SourceDir() + "/docs/examples/";
   const lists::WordList tsv =
       lists::ReadWordList("yojijukugo.tsv", testing_support::ReadBytes(dir + "yojijukugo.tsv"), face, layout);
   const std::string csvBytes = testing_support::ReadBytes(dir + "yojijukugo-excel.csv");

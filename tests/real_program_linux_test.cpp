@@ -45,7 +45,7 @@ ProgramRun RunRealProgram(const std::string& folder, const std::string& environm
 }
 
 TEST(RealProgramStartUp, WithoutTheTextFaceItNamesTheMissingFontAndFails) {
-  const std::string noFonts = std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/no_fonts.conf";
+  const std::string noFonts = testing_support::FixtureDir() + "no_fonts.conf";
   const ProgramRun run = RunRealProgram(BuildDir(), "FONTCONFIG_FILE='" + noFonts + "'");
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.status, kStillRunning) << "it ended by itself";

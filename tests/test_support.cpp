@@ -57,7 +57,8 @@ ScopedEnv::~ScopedEnv() { SetEnv(name_, old_ ? old_->c_str() : nullptr); }
 
 std::string BuildDir() { return YOJISHOT_BUILD_DIR; }
 std::string AssetDir() { return BuildDir() + "/data/"; }
-std::string FixtureDir() { return std::string(YOJISHOT_SOURCE_DIR) + "/tests/fixtures/"; }
+std::string SourceDir() { return YOJISHOT_SOURCE_DIR; }
+std::string FixtureDir() { return SourceDir() + "/tests/fixtures/"; }
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

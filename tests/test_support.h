@@ -44,8 +44,9 @@ class ScopedEnv {
 // The build's data/ folder with the generated pictures and sounds.
 std::string AssetDir();
 std::string BuildDir();
-// tests/fixtures/ in the source tree.
+// tests/fixtures/ in the source tree, and the tree itself.
 std::string FixtureDir();
+std::string SourceDir();
 
 // A whole file as bytes; empty if it cannot be read.
 std::string ReadBytes(const std::string& path);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "not a Standard MIDI File"},
         RenderFailure{"NoSoundfont", testing_support::LegatoTune(4), "/nonexistent/none.sf2",
                       "timgm6mb-soundfont"},
-        RenderFailure{"ASoundfontThatIsNot", testing_support::LegatoTune(4), YOJISHOT_SOURCE_DIR "/LICENSE",
+        RenderFailure{"ASoundfontThatIsNot", testing_support::LegatoTune(4), testing_support::SourceDir() + "/LICENSE",
                       "cannot load the soundfont"}),
     [](const testing::TestParamInfo<RenderFailure>& info) { return std::string(info.param.what); });
 

@@ -138,7 +138,11 @@ wait_frames() {
 # wait_for_game: waits for the game's window and its first frames.
 wait_for_game() {
   for _ in $(seq 100); do xdotool search --class yojishot >/dev/null 2>&1 && break; alive || break; sleep 0.1; done
-  alive || fail "the game ended at start"
+  if ! alive; then
+    local status=0
+    wait "$game" || status=$?
+    fail "the game ended at start with status $status"
+  fi
   wait_for '.Display.frames >= 2' "the first frames"
 }
 

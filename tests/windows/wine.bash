@@ -1,11 +1,17 @@
 # What the Windows scripts share beside e2e/common.bash: Wine, the packages,
 # and the keyboard player.
 
-# wine_ready: the prefix (WINEPREFIX, from the test's environment) made and
-# its server running, so that the game's own start is what is measured.
+# wine_ready: Wine's session for this script, on its X server: the prefix
+# made or brought up to date, its server and services started with their
+# output elsewhere (so that nothing of Wine's holds the test's output open)
+# and taken down when the script ends. The prefix (WINEPREFIX, from the
+# test's environment) is not the unit tests': theirs has no display.
 wine_ready() {
   export WINEDEBUG=-all
-  wine cmd /c exit >/dev/null 2>&1 || fail "wine does not run"
+  [ -n "${DISPLAY:-}" ] || fail "wine_ready needs the X server first"
+  wineserver -k >/dev/null 2>&1 || true
+  { wineboot --init && wine cmd /c exit; } >/dev/null 2>&1 || fail "wine does not run"
+  trap 'wineserver -k >/dev/null 2>&1; e2e_cleanup' EXIT
 }
 
 # package_file zip|setup: the package of this version under packages/.
