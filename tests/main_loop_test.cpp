@@ -194,6 +194,7 @@ TEST(ErrorPath, RestoresTheDisplayNamesTheCauseAndEndsWithAFailure) {
   media::ErrorPath(h.p, "no sound device: none here");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "yojishot: no sound device: none here\n");
+  EXPECT_EQ(h.p.errorShown, "yojishot: no sound device: none here") << "the same line for a player without a terminal";
   EXPECT_TRUE(h.p.displayRestored);
   EXPECT_TRUE(h.p.Ended());
   EXPECT_NE(h.p.ExitStatus(), 0);
