@@ -1,7 +1,6 @@
 #include "media/sdl_platform.h"
 
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -21,7 +21,7 @@ unzip -q "$zip" -d "$folder"
 app=$(ls -d "$folder"/yojishot-*-windows-x64)
 [ -f "$app/yojishot.exe" ] || fail "no yojishot.exe in $(basename "$zip")"
 [ -f "$app/data/ipag.ttf" ] || fail "the zip does not carry the game's face"
-for notice in LICENSE.txt README.txt licenses/SDL2 licenses/freetype licenses/IPAGothic; do
+for notice in LICENSE.txt README.txt licenses/SDL2 licenses/freetype licenses/IPAGothic licenses/TimGM6mb/COPYING.music.txt licenses/TimGM6mb/GPL-2.txt; do
   [ -e "$app/$notice" ] || fail "the zip has no $notice"
 done
 
