@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frame/draw_frame.h"
+#include "frame/play_frame.h"
 #include "game/effects.h"
 #include "game/idioms.h"
 #include "game/paths.h"
@@ -82,7 +82,7 @@ void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
     media::KeepMusicLooping(p, true);
     g.MusicTick = game::AsTick(p.Now());
   }
-  DrawFrame(g, p);
+  PlayFrame(g, p);
 }
 
 int RunGame(game::Game& g, media::Platform& p) {
