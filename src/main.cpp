@@ -25,9 +25,9 @@
 #include "replay/checkpoint.h"
 #include "replay/recording_platform.h"
 #include "replay/replay_file.h"
+#include "state/vars.h"
 #include "media/virtual_pad.h"
 #include "media/warn.h"
-#include "frame/vars.h"
 
 namespace {
 
@@ -38,14 +38,14 @@ void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
   const std::string path = media::EnvironmentVariable("YOJISHOT_STATE_FILE");
   if (path.empty()) return;
   platform.AnswerRequestFile(path + ".ask", [&platform, &game, path](const std::string&) {
-    nlohmann::ordered_json state = frame::DumpVars(game, frame::Loop{}, {});
+    nlohmann::ordered_json told = state::DumpVars(game, {});
     const media::SdlPlatform::DisplayFacts facts = platform.Facts();
-    state["Display"] = {{"fullscreen", facts.fullscreen},
-                        {"width", facts.width},
-                        {"height", facts.height},
-                        {"cursorShown", facts.cursorShown},
-                        {"frames", facts.frames}};
-    const std::string bytes = state.dump() + "\n";
+    told["Display"] = {{"fullscreen", facts.fullscreen},
+                       {"width", facts.width},
+                       {"height", facts.height},
+                       {"cursorShown", facts.cursorShown},
+                       {"frames", facts.frames}};
+    const std::string bytes = told.dump() + "\n";
     const media::FileWrite file[] = {{path, bytes}};
     std::string error;
     if (media::ReplaceFiles(file, error) == media::WriteOutcome::NotWritten) media::Warn(error);

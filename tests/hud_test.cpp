@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/text.h"
+#include "media/utf8.h"
 #include "input/dispatch.h"
 #include "media/draw.h"
 #include "test_support.h"
@@ -181,7 +182,7 @@ TEST_F(HudTest, TenRowsFillTheStack) {
       const auto& t = texts[4 * i + j];
       EXPECT_EQ(t.x, 435 + 50 * j);
       EXPECT_EQ(t.y, 445 - 30 * i);
-      EXPECT_EQ(t.text, game::CharAt(g.Idiom[i], j));
+      EXPECT_EQ(t.text, media::CodePointAt(g.Idiom[i], j));
     }
 }
 
@@ -223,7 +224,7 @@ TEST_F(HudTest, WithElevenRowsTheOldestPeeksInAtTheBottomWithoutLetters) {
   ASSERT_EQ(texts.size(), 40u);
   for (int k = 0; k < 10; ++k) {
     EXPECT_EQ(texts[4 * k].y, 445 - 30 * k);
-    EXPECT_EQ(texts[4 * k].text, game::CharAt(g.Idiom[k + 1], 0)) << "screen row " << k;
+    EXPECT_EQ(texts[4 * k].text, media::CodePointAt(g.Idiom[k + 1], 0)) << "screen row " << k;
   }
 }
 

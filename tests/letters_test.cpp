@@ -13,7 +13,7 @@
 
 #include "game/bullets.h"
 #include "game/idioms.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "input/mouse.h"
 #include "test_support.h"
 
@@ -40,7 +40,7 @@ class LettersTest : public ::testing::Test {
   void UseCandidates(int16_t a, int16_t b, int16_t c) {
     g.Candidates = {a, b, c};
     const std::string letters = game::CandidateLetters(g);
-    for (int i = 0; i < game::kLetterCount; ++i) g.LetterText[i] = game::CharAt(letters, i);
+    for (int i = 0; i < game::kLetterCount; ++i) g.LetterText[i] = media::CodePointAt(letters, i);
     g.GoldBonus = kClear;
     g.HintIdiom = a;
     g.HintText = g.Meaning[a];
@@ -57,7 +57,7 @@ class LettersTest : public ::testing::Test {
   // The letters arrive one a frame and spell `word` in that order.
   void AssembleRow(std::initializer_list<int> letters, const std::string& word) {
     int k = 0;
-    for (int b : letters) g.LetterText[b] = game::CharAt(word, k++);
+    for (int b : letters) g.LetterText[b] = media::CodePointAt(word, k++);
     for (int b : letters) {
       ArriveNext(b);
       Update();
@@ -440,7 +440,7 @@ TEST_F(LettersTest, AfterTheCannonIsDestroyedBlocksStillArriveAndTheNextRoundSho
   g.Cannon.Active = kClear;
   const std::string word = "気宇壮大";
   for (int k = 0; k < 4; ++k) {
-    g.LetterText[4 + k] = game::CharAt(word, k);
+    g.LetterText[4 + k] = media::CodePointAt(word, k);
     ArriveNext(4 + k);
     h.Frames(1);
   }

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "game/idioms.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "list_test_support.h"
 #include "lists/choices.h"
 #include "lists/list_files.h"
@@ -50,7 +50,7 @@ TEST(ListSavedGame, WhatIsWrittenIsReadBackAndCanBeContinued) {
   ASSERT_EQ(lists::DecodeSavedGame(game.text, read, error), lists::SavedGameFile::Game) << error;
   EXPECT_EQ(lists::EncodeSavedGame(read), game.text);
   EXPECT_EQ(read.rows.size(), static_cast<size_t>(game.h.g.WordCount));
-  EXPECT_EQ(game::CharCount(read.row), 1);
+  EXPECT_EQ(media::CodePointCount(read.row), 1u);
   EXPECT_EQ(lists::CheckSavedGame(read, game.Words()), "");
   lists::SavedGame none;
   EXPECT_EQ(lists::DecodeSavedGame(lists::EncodeNoSavedGame(), none, error), lists::SavedGameFile::None);

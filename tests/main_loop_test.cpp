@@ -254,7 +254,7 @@ TEST(MusicCheck, NoneWhileTheMusicIsOffAndTheFirstMayComeRightAfterItIsOnAgain) 
   EXPECT_EQ(MusicChecks(h, 1).size(), 1u);
 }
 
-TEST(DrawFrame, EveryFrameOpensWithTheWholeBackground) {
+TEST(PlayFrame, EveryFrameOpensWithTheWholeBackground) {
   HeadlessGame h;
   h.Start();
   for (int screen = 0; screen < 2; ++screen) {
@@ -281,7 +281,7 @@ void SetMovingObjects(game::Game& g) {
   g.Blasts[0] = {150, 150, 0, 0, game::kSet, game::kClear};
 }
 
-TEST(DrawFrame, OnTheTitleNothingOfTheGameBranchMovesOrIsDrawn) {
+TEST(PlayFrame, OnTheTitleNothingOfTheGameBranchMovesOrIsDrawn) {
   HeadlessGame h;
   h.Start();
   h.Frames(1);
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameBranch,
                                          BranchCase{"cleared", game::kClear, game::kSet, false, false}),
                          [](const testing::TestParamInfo<BranchCase>& info) { return std::string(info.param.what); });
 
-TEST(DrawFrame, TheHudLiesUnderTheMovingObjectsAndTheCannonOverThem) {
+TEST(PlayFrame, TheHudLiesUnderTheMovingObjectsAndTheCannonOverThem) {
   HeadlessGame h;
   h.Start();
   h.StartPlaying();

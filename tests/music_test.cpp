@@ -59,13 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, MusicOperations,
     testing::Values(
         OperationCase{"PlayMusic",
-                      [](media::Platform& p) { media::PlayMusic(p, true, "/opt/game/data/bgm3.mid"); },
+                      [](media::Platform& p) { media::PlayMusic(p, "/opt/game/data/bgm3.mid"); },
                       {"stop song", "close song", "open \"/opt/game/data/bgm3.mid\" alias song", "play song"}},
-        OperationCase{"PlayMusicWhileOff",
-                      [](media::Platform& p) { media::PlayMusic(p, false, "/opt/game/data/bgm3.mid"); }, {}},
-        OperationCase{"KeepMusicLoopingWhilePlaying", [](media::Platform& p) { media::KeepMusicLooping(p, true); },
+        OperationCase{"KeepMusicLoopingWhilePlaying", [](media::Platform& p) { media::KeepMusicLooping(p); },
                       {kStatus}},
-        OperationCase{"KeepMusicLoopingWhileOff", [](media::Platform& p) { media::KeepMusicLooping(p, false); }, {}},
         OperationCase{"StopMusic", [](media::Platform& p) { media::StopMusic(p); }, {"stop song"}},
         OperationCase{"ReplayMusic", [](media::Platform& p) { media::ReplayMusic(p); },
                       {"seek song to 0", "play song"}},
@@ -73,13 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"KeepMusicLoopingAfterAStop",
                       [](media::Platform& p) {
                         media::StopMusic(p);
-                        media::KeepMusicLooping(p, true);
+                        media::KeepMusicLooping(p);
                       },
                       {"stop song", kStatus, "seek song to 0", "play song"}},
         OperationCase{"KeepMusicLoopingWithNoSongOpen",
                       [](media::Platform& p) {
                         media::CloseMusic(p);
-                        media::KeepMusicLooping(p, true);
+                        media::KeepMusicLooping(p);
                       },
                       {"stop song", "close song", kStatus}}),
     [](const testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.what); });
@@ -229,7 +226,7 @@ TEST(HeadlessSong, AnOpenPathWithAQuoteOpensExactlyThatPath) {
   TempDir dir;
   media::HeadlessPlatform p(dir.path, testing_support::AssetDir());
   const std::string path = "/tmp/a\"b/data/bgm2.mid";
-  media::PlayMusic(p, true, path);
+  media::PlayMusic(p, path);
   EXPECT_EQ(media::ParseMusicCommand(p.music[2]).path, path);
   EXPECT_TRUE(p.song.open);
 }
@@ -349,7 +346,7 @@ TEST_F(SdlMusic, PlaysStopsResumesAndReplaysTheTune) {
 TEST_F(SdlMusic, OnlyOneSongIsOpenAtATime) {
   ASSERT_EQ(Open(tune), 0);
   EXPECT_NE(Open(tune), 0) << "the alias is taken";
-  media::PlayMusic(p, true, tune);  // closes first, so this one opens
+  media::PlayMusic(p, tune);  // closes first, so this one opens
   EXPECT_EQ(Status(), "playing");
 }
 
@@ -371,8 +368,8 @@ TEST_P(SdlMusicBrokenTune, FailsTheOpenSaysWhyOnceAndLeavesNothingToCheck) {
   if (GetParam().midi) std::ofstream(midi, std::ios::binary) << *GetParam().midi;
   if (GetParam().rendered) std::ofstream(dir.path + "data/bgm2.ogg", std::ios::binary) << *GetParam().rendered;
   testing::internal::CaptureStderr();
-  media::PlayMusic(p, true, midi);
-  media::PlayMusic(p, true, midi);  // Z off and on again
+  media::PlayMusic(p, midi);
+  media::PlayMusic(p, midi);  // Z off and on again
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(said.starts_with("yojishot: no music: ")) << said;
   EXPECT_NE(said.find(dir.path + "data/bgm2."), std::string::npos) << said;
@@ -382,7 +379,7 @@ TEST_P(SdlMusicBrokenTune, FailsTheOpenSaysWhyOnceAndLeavesNothingToCheck) {
   EXPECT_NE(p.SendMusic("play song", nullptr), 0);
   EXPECT_NE(p.SendMusic("seek song to 0", nullptr), 0);
   EXPECT_FALSE(Mix_PlayingMusic());
-  media::KeepMusicLooping(p, true);  // must not throw or play anything
+  media::KeepMusicLooping(p);  // must not throw or play anything
   EXPECT_EQ(Open(tune), 0) << "the alias is still free";
 }
 

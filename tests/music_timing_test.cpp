@@ -119,7 +119,7 @@ TEST_F(RealMusic, AShortTuneLoopsWithLittleSilenceAndSoundsAtOnceWhenStarted) {
     if (SDL_GetTicks() - tick > frame::kMusicCheckInterval) {
       const bool ended = Status() != "playing";
       const double atMs = DeviceMs();
-      media::KeepMusicLooping(*p, true);
+      media::KeepMusicLooping(*p);
       if (ended) restartsMs.push_back(atMs);
       tick = SDL_GetTicks();
     }
@@ -146,7 +146,7 @@ TEST_F(RealMusic, AShortTuneLoopsWithLittleSilenceAndSoundsAtOnceWhenStarted) {
 }
 
 TEST_F(RealMusic, ASongIsOverWhenItHasPlayedAsLongAsItsFileSays) {
-  media::PlayMusic(*p, true, tune);
+  media::PlayMusic(*p, tune);
   const double startMs = DeviceMs();
   ASSERT_EQ(Status(), "playing");
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(6);
@@ -157,7 +157,7 @@ TEST_F(RealMusic, ASongIsOverWhenItHasPlayedAsLongAsItsFileSays) {
 }
 
 TEST_F(RealMusic, AStopKeepsTheSongsPlaceAndPlayGoesOnFromThere) {
-  media::PlayMusic(*p, true, tune);
+  media::PlayMusic(*p, tune);
   WaitDeviceMs(1200);
   media::StopMusic(*p);
   WaitDeviceMs(800);

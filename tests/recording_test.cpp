@@ -177,6 +177,32 @@ TEST(RecordReplay, AGameSavedOnTheWayOutReplaysIdenticallyWithTheSameSoundsAndPi
                                                    " frames, score " + std::to_string(play.g.Score) + "\n");
 }
 
+// A checkpoint holds every variable but the folders, which differ from one
+// machine to the next: a replay whose save failed where the recorded one's
+// did not, or that could read a record2.dat the recorded one could not,
+// differs there.
+TEST(Checkpoint, TheStateDigestTellsEveryVariableButTheFolders) {
+  struct Change {
+    const char* what;
+    std::function<void(game::Game&)> make;
+    bool differs;
+  };
+  const Change changes[] = {
+      {"a save that failed", [](game::Game& g) { g.SaveFailed = true; }, true},
+      {"record2.dat unreadable", [](game::Game& g) { g.RecordUnreadable = true; }, true},
+      {"the score", [](game::Game& g) { g.Score = 10; }, true},
+      {"the list messages shown", [](game::Game& g) { g.Offer.messagesShown = true; }, true},
+      {"the program's folder", [](game::Game& g) { g.AppPath = "/elsewhere/"; }, false},
+      {"the save folder", [](game::Game& g) { g.SaveFolder = "/elsewhere/saves/"; }, false},
+  };
+  const std::string unchanged = replay::StateDigest(game::Game{});
+  for (const Change& c : changes) {
+    game::Game g;
+    c.make(g);
+    EXPECT_EQ(replay::StateDigest(g) != unchanged, c.differs) << c.what;
+  }
+}
+
 TEST(RecordReplay, TheGameRecordedPlaysAndSavesExactlyAsTheGameNotRecorded) {
   Plain plain;
   PlaySavedGame(plain);

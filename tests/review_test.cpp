@@ -14,7 +14,7 @@
 #include "input/keyboard.h"
 #include "media/draw.h"
 #include "test_support.h"
-#include "frame/vars.h"
+#include "state/vars.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/idioms.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "test_support.h"
 
 namespace {
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, RoundSpeedTest,
 
 std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> out;
-  for (int k = 0; k < game::CharCount(text); ++k) out.emplace_back(game::CharAt(text, k));
+  for (size_t k = 0; k < media::CodePointCount(text); ++k) out.emplace_back(media::CodePointAt(text, k));
   return out;
 }
 

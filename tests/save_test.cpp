@@ -15,7 +15,7 @@
 #include "game/flow.h"
 #include "game/hazards.h"
 #include "game/idiom_table.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "save/cp932.h"
@@ -240,8 +240,8 @@ TEST(SaveLettersFile, ReadsTheFixtureBack) {
 
 TEST(SaveLettersFile, EveryIdiomCharacterConvertsToShiftJisAndBack) {
   for (const game::IdiomRow& row : game::kIdiomTable) {
-    for (int k = 0; k < game::CharCount(row.idiom); ++k) {
-      const std::string letter(game::CharAt(row.idiom, k));
+    for (size_t k = 0; k < media::CodePointCount(row.idiom); ++k) {
+      const std::string letter(media::CodePointAt(row.idiom, k));
       std::string sjis, back;
       ASSERT_TRUE(save::Utf8ToCp932(letter, sjis)) << row.idiom << " " << letter;
       EXPECT_EQ(sjis.size(), 2u) << letter;

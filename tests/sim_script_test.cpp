@@ -2,6 +2,9 @@
 // and bad lines that stop the run naming the line.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "sim.h"
 #include "test_support.h"
 
 namespace {
@@ -33,19 +36,36 @@ TEST(SimScript, SetAndDumpReachVariablesByTheirOwnNames) {
   EXPECT_EQ(v["FrameStart"], 4000000000u);
 }
 
-TEST(SimScript, DumpWithoutNamesListsEveryVariable) {
-  const auto r = RunSim("start\ndump\n");
+// The names and their order are what scripts, the state probe's readers and
+// the recordings' digests know: a variable is added, never renamed or moved.
+TEST(SimScript, DumpWithoutNamesListsEveryVariableInItsOrder) {
+  testing_support::TempDir app;
+  std::istringstream script("start\ndump\n");
+  std::ostringstream out, errors;
+  ASSERT_EQ(sim::RunScript(script, out, errors, {app.path, testing_support::AssetDir(), {}}), 0) << errors.str();
+  const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(out.str());
+  std::vector<std::string> names;
+  for (const auto& [name, value] : dump.items()) names.push_back(name);
+  const std::vector<std::string> expected = {
+      "Cannon", "Letters", "Bullets", "Stones", "Bombs", "Fragments", "Blasts", "TitleLetters", "Meaning", "Idiom",
+      "Reading", "Drawn", "Solved", "Pool", "DrawCount", "CycleCount", "Candidates", "LetterText", "Answers",
+      "AnswerIdiom", "GoldPos", "WordCount", "SlotX", "RowY", "Score", "HighScore", "LifeMark", "Lives", "RoundWords",
+      "GoldBonus", "HintMode", "HintText", "HintIdiom", "LastReading", "TitleShown", "ModeChosen", "AskHint", "Dying",
+      "GameOverShown", "ClearShown", "SavePrompt", "Paused", "MusicOn", "MusicWasOn", "Running", "HazardTick",
+      "BlastTick", "MusicTick", "BlinkTick", "BlinkOn", "ClearY", "ClearStep", "AppPath", "SaveFolder", "SaveGrid",
+      "RecordUnreadable", "SaveFailed", "ClipRect", "ClipX", "ClipY", "History", "ReviewShown", "ReviewScroll",
+      "ReviewPageOrigin", "ReviewMissedOnly", "Held", "LastDevice", "PadsConnected", "ListOffer", "ListTitle",
+      "FrameStart"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST(SimScript, TheSavesStateIsTwoValued) {
+  const auto r = RunSim("start\ndump RecordUnreadable SaveFailed\nset SaveFailed true\nset RecordUnreadable true \n"
+                        "set RecordUnreadable false\ndump RecordUnreadable SaveFailed\n");
   ASSERT_EQ(r.status, 0) << r.errors;
-  for (const char* name : {"Cannon", "Letters", "Bullets", "Stones", "Bombs", "Fragments", "Blasts", "TitleLetters",
-                           "Meaning", "Idiom", "Reading", "Drawn", "Solved", "DrawCount", "CycleCount", "Candidates",
-                           "LetterText", "Answers", "AnswerIdiom", "GoldPos", "WordCount", "SlotX", "RowY", "Score",
-                           "HighScore", "LifeMark", "Lives", "RoundWords", "GoldBonus", "HintMode", "HintText",
-                           "HintIdiom", "LastReading", "TitleShown", "ModeChosen", "AskHint", "Dying",
-                           "GameOverShown", "ClearShown", "SavePrompt", "Paused", "MusicOn", "MusicWasOn", "Running",
-                           "HazardTick", "BlastTick", "MusicTick", "BlinkTick", "BlinkOn", "ClearY", "ClearStep",
-                           "AppPath", "SaveGrid", "ClipRect", "ClipX", "ClipY", "History", "ReviewShown",
-                           "ReviewScroll", "ReviewMissedOnly", "Held", "LastDevice", "PadsConnected", "FrameStart"})
-    EXPECT_TRUE(r.lines[0].contains(name)) << name;
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[0], (nlohmann::json{{"RecordUnreadable", false}, {"SaveFailed", false}}));
+  EXPECT_EQ(r.lines[1], (nlohmann::json{{"RecordUnreadable", false}, {"SaveFailed", true}}));
 }
 
 struct BadLine {
@@ -95,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"start\nkey PgDn\n", 2, "unknown key \"PgDn\""},
                     BadLine{"start\nset History 1\n", 2, "kept by the game alone"},
                     BadLine{"start\nset LastDevice 1\n", 2, "from the input alone"},
+                    BadLine{"start\nset SaveFailed 1\n", 2, "bad value \"1\" (true or false)"},
+                    BadLine{"start\nset FrameStart -1\n", 2, "set FrameStart: bad value"},
+                    BadLine{"start\nset FrameStart soon\n", 2, "bad value \"soon\""},
                     BadLine{"start\nkeydown Q\n", 2, "unknown key \"Q\""},
                     BadLine{"start\nkeyup\n", 2, "missing key"},
                     BadLine{"start\npad\n", 2, "missing"},

@@ -16,7 +16,7 @@
 #include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "sim.h"
-#include "frame/vars.h"
+#include "state/vars.h"
 #include "media/system.h"
 
 namespace testing_support {
@@ -171,9 +171,8 @@ void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames) {
 }
 
 nlohmann::ordered_json Snapshot(const HeadlessGame& h) {
-  nlohmann::ordered_json all = frame::DumpVars(h.g, h.loop, {});
-  all.erase("FrameStart");
-  all.erase("AppPath");     // every game has a folder of its own
+  nlohmann::ordered_json all = state::DumpVars(h.g, {});
+  for (const char* folder : {"AppPath", "SaveFolder"}) all.erase(folder);  // every game has a folder of its own
   all.erase("LastDevice");  // every input sets it
   const media::DrawState& d = h.p.draw;
   all["style"] = {d.windowFont.points, d.windowFont.bold, d.font.points, d.font.bold, d.foreColor.r, d.foreColor.g,

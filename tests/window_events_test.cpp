@@ -7,7 +7,7 @@
 
 #include "input/dispatch.h"
 #include "test_support.h"
-#include "frame/vars.h"
+#include "state/vars.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ const ScreenState kStates[] = {
 // (the key's own), and what went out; the game's own folder (a different
 // temporary one for each game) as "APP/".
 nlohmann::ordered_json Everything(const HeadlessGame& h) {
-  nlohmann::ordered_json all = frame::DumpVars(h.g, h.loop, {});
+  nlohmann::ordered_json all = state::DumpVars(h.g, {});
   all.erase("LastDevice");
   all["music"] = h.p.music;
   all["files"] = h.p.files;

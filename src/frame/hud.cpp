@@ -7,6 +7,7 @@
 #include "frame/text_style.h"
 #include "game/idioms.h"
 #include "game/text.h"
+#include "media/utf8.h"
 #include "media/draw.h"
 
 namespace frame {
@@ -42,7 +43,7 @@ void DrawRowBlocks(media::Platform& p, int y) {
 }
 
 void DrawRowLetters(media::Platform& p, const std::string& answer, int y) {
-  for (int j = 0; j < kSlotCount; ++j) media::DrawText(p, 435 + 50 * j, y + 5, game::CharAt(answer, j));
+  for (int j = 0; j < kSlotCount; ++j) media::DrawText(p, 435 + 50 * j, y + 5, media::CodePointAt(answer, j));
 }
 
 void DrawShortStack(game::Game& g, media::Platform& p) {

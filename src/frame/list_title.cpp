@@ -6,7 +6,6 @@
 #include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/blit.h"
-#include "game/text.h"
 #include "lists/choices.h"
 #include "media/utf8.h"
 
@@ -35,7 +34,7 @@ int CharWidth(std::string_view ch, int points) {
 
 // The first character of a UTF-8 text, and the text after it.
 std::string_view TakeChar(std::string_view& text) {
-  const std::string_view ch = game::CharAt(text, 0);
+  const std::string_view ch = media::CodePointAt(text, 0);
   text.remove_prefix(ch.size());
   return ch;
 }

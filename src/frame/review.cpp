@@ -8,7 +8,7 @@
 #include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/blit.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "media/draw.h"
 
 namespace frame {
@@ -106,7 +106,7 @@ void DrawHeading(const game::Game& g, media::Platform& p, const DrawnIdiom& firs
 void DrawIdiomBlocks(const game::Game& g, media::Platform& p, int16_t idiom, int y) {
   for (int j = 0; j < 4; ++j) game::BltSprite(p, kIdiomX + 50 * j, y + 2, Sprite::Block, media::kWaitKeyed);
   TextStyle(p, 13, true, kWhite);
-  for (int j = 0; j < 4; ++j) media::DrawText(p, kIdiomX + 15 + 50 * j, y + 7, game::CharAt(g.Idiom[idiom], j));
+  for (int j = 0; j < 4; ++j) media::DrawText(p, kIdiomX + 15 + 50 * j, y + 7, media::CodePointAt(g.Idiom[idiom], j));
 }
 
 void DrawIdiomItem(const game::Game& g, media::Platform& p, const DrawnIdiom& draw, int y) {

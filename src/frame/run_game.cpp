@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frame/draw_frame.h"
+#include "frame/play_frame.h"
 #include "game/effects.h"
 #include "game/idioms.h"
 #include "game/paths.h"
@@ -58,7 +58,7 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   save::ReadSaveGrid(g, p);
   save::RecoverStudy(g, p);
   g.MusicOn = game::kSet;
-  media::PlayMusic(p, true, game::DataFile(g.AppPath, media::kGameTuneFile));
+  media::PlayMusic(p, game::DataFile(g.AppPath, media::kGameTuneFile));
   g.MusicTick = game::AsTick(p.Now());
   g.Running = game::kSet;
   loop.FrameStart = p.Now();
@@ -79,10 +79,10 @@ void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
   }
   loop.FrameStart = p.Now();
   if (g.MusicOn == game::kSet && game::Elapsed(p.Now(), g.MusicTick) > kMusicCheckInterval) {
-    media::KeepMusicLooping(p, true);
+    media::KeepMusicLooping(p);
     g.MusicTick = game::AsTick(p.Now());
   }
-  DrawFrame(g, p);
+  PlayFrame(g, p);
 }
 
 int RunGame(game::Game& g, media::Platform& p) {

@@ -19,7 +19,7 @@ void MusicForNewGame(Game& g, media::Platform& p) {
     g.HighScore = g.Score;
     if (g.MusicWasOn == kSet) {
       g.MusicOn = kSet;
-      media::PlayMusic(p, true, DataFile(g.AppPath, media::kGameTuneFile));  // back from the record tune
+      media::PlayMusic(p, DataFile(g.AppPath, media::kGameTuneFile));  // back from the record tune
       g.MusicTick = AsTick(p.Now());
     }
   } else if (g.MusicWasOn == kSet) {
@@ -70,7 +70,7 @@ void ClearGame(Game& g, media::Platform& p) {
     p.PlayEffect(kFanfare, kCentre);
     g.BlinkTick = AsTick(p.Now());
     g.MusicOn = kSet;
-    media::PlayMusic(p, true, DataFile(g.AppPath, media::kRecordTuneFile));
+    media::PlayMusic(p, DataFile(g.AppPath, media::kRecordTuneFile));
     g.MusicTick = AsTick(p.Now());
   } else {
     p.PlayEffect(kClearTune, kCentre);

@@ -8,7 +8,7 @@
 #include "game/history.h"
 #include "game/idioms.h"
 #include "game/round.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "media/draw.h"
 
 namespace game {
@@ -40,7 +40,7 @@ void SetHint(Game& g, int16_t idiom) {
 void HintFollowsLetter(Game& g, int b) {
   const std::string letters = CandidateLetters(g);
   for (int k = 0; k < 3 * 4; ++k) {
-    if (CharAt(letters, k) != g.LetterText[b]) continue;
+    if (media::CodePointAt(letters, k) != g.LetterText[b]) continue;
     const int16_t candidate = g.Candidates[k / 4];
     if (g.Solved[candidate] == kClear) {
       SetHint(g, candidate);

@@ -5,7 +5,7 @@
 #include "game/effects.h"
 #include "game/history.h"
 #include "game/idioms.h"
-#include "game/text.h"
+#include "media/utf8.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void ShuffleLetters(Game& g, media::Platform& p) {
       pos = RandomBelow(p, kLetterCount);
     } while (used[pos]);
     used[pos] = true;
-    g.LetterText[i] = CharAt(letters, pos);
+    g.LetterText[i] = media::CodePointAt(letters, pos);
   }
 }
 

@@ -113,7 +113,7 @@ void SwitchMusic(game::Game& g, media::Platform& p) {
     g.MusicOn = kClear;
   } else {
     g.MusicOn = kSet;
-    media::PlayMusic(p, true, game::DataFile(g.AppPath, media::kGameTuneFile));
+    media::PlayMusic(p, game::DataFile(g.AppPath, media::kGameTuneFile));
   }
 }
 

@@ -10,7 +10,7 @@
 #include "game/idioms.h"
 #include "game/letters.h"
 #include "game/round.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "save/save_grid.h"
 
 namespace lists {
@@ -219,17 +219,17 @@ std::string CheckLetters(const SavedGame& s, const std::vector<std::string>& can
     const SavedLetter& l = s.letters[r];
     std::string reason = save::CheckLetterPlace(r, l.x, l.y, l.dx, l.active ? 1 : 0, l.caught ? 1 : 0);
     if (!reason.empty()) return reason;
-    if (game::CharCount(l.text) != 1) return "a letter is not one character: \"" + l.text.substr(0, 16) + "\"";
+    if (media::CodePointCount(l.text) != 1) return "a letter is not one character: \"" + l.text.substr(0, 16) + "\"";
     if (!l.active) ++gone;
     found.push_back(l.text);
   }
   for (const std::string& word : candidateWords)
-    for (int k = 0; k < 4; ++k) expected.emplace_back(game::CharAt(word, k));
+    for (int k = 0; k < 4; ++k) expected.emplace_back(media::CodePointAt(word, k));
   std::sort(expected.begin(), expected.end());
   std::sort(found.begin(), found.end());
   if (expected != found) return "its letters do not belong to its round";
   if (gone < 4 * s.roundWords) return "its words this round outnumber the letters it used";
-  if (game::CharCount(s.row) != (s.slotX - 420) / 50) return "its unfinished row does not match its answer slot";
+  if (static_cast<int>(media::CodePointCount(s.row)) != (s.slotX - 420) / 50) return "its unfinished row does not match its answer slot";
   return {};
 }
 

@@ -2,16 +2,14 @@
 
 namespace media {
 
-void PlayMusic(Platform& p, bool musicOn, const std::string& path) {
-  if (!musicOn) return;
+void PlayMusic(Platform& p, const std::string& path) {
   p.SendMusic("stop song", nullptr);
   p.SendMusic("close song", nullptr);
   p.SendMusic("open \"" + path + "\" alias song", nullptr);
   p.SendMusic("play song", nullptr);
 }
 
-void KeepMusicLooping(Platform& p, bool musicOn) {
-  if (!musicOn) return;
+void KeepMusicLooping(Platform& p) {
   std::string answer;
   if (p.SendMusic("status song mode", &answer) != 0) return;
   if (answer.compare(0, 7, "playing") != 0) ReplayMusic(p);

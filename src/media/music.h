@@ -9,10 +9,11 @@
 
 namespace media {
 
-// Closes the open song, opens `path` and plays it; only while music is on.
-void PlayMusic(Platform& p, bool musicOn, const std::string& path);
-// Restarts the song from its start if it has ended; only while music is on.
-void KeepMusicLooping(Platform& p, bool musicOn);
+// Closes the open song, opens `path` and plays it. The callers play only
+// while the music is on.
+void PlayMusic(Platform& p, const std::string& path);
+// Restarts the song from its start if it has ended.
+void KeepMusicLooping(Platform& p);
 void StopMusic(Platform& p);
 void ReplayMusic(Platform& p);
 void CloseMusic(Platform& p);

@@ -107,6 +107,17 @@ size_t CodePointCount(std::string_view text) {
   return count;
 }
 
+std::string_view CodePointAt(std::string_view text, size_t n) {
+  size_t start = 0;
+  for (size_t seen = 0; start < text.size(); ++seen) {
+    size_t end = start + 1;
+    while (end < text.size() && Continuation(static_cast<unsigned char>(text[end]))) ++end;
+    if (seen == n) return text.substr(start, end - start);
+    start = end;
+  }
+  return {};
+}
+
 std::string CodeName(char32_t cp) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));

@@ -1,5 +1,5 @@
-// The UTF-8 the reader works in, and the kinds of characters a list's cells
-// may not hold.
+// The UTF-8 every text of the game is in, and the kinds of characters a
+// list's cells may not hold.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // The number of code points of valid UTF-8.
 size_t CodePointCount(std::string_view text);
+
+// Code point n (from 0) of valid UTF-8 as its bytes; empty when there is none.
+std::string_view CodePointAt(std::string_view text, size_t n);
 
 // "U+3099": how a message names a character that cannot be shown.
 std::string CodeName(char32_t cp);

@@ -3,7 +3,7 @@
 #include "game/history.h"
 #include "game/idiom_table.h"
 #include "replay/format.h"
-#include "frame/vars.h"
+#include "state/vars.h"
 
 namespace replay {
 
@@ -32,10 +32,8 @@ int Active(const Actors& actors) {
 }  // namespace
 
 std::string StateDigest(const game::Game& g) {
-  nlohmann::ordered_json vars = frame::DumpVars(g, frame::Loop{}, {});
+  nlohmann::ordered_json vars = state::DumpVars(g, {});
   for (const char* folder : {"AppPath", "SaveFolder"}) vars.erase(folder);
-  // The loop's own clock reading is not part of the game (and is replayed anyway).
-  vars.erase("FrameStart");
   return Digest(vars.dump());
 }
 

@@ -11,7 +11,7 @@
 #include "game/letters.h"
 #include "game/paths.h"
 #include "game/round.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "media/draw.h"
 #include "media/warn.h"
 #include "save/cp932.h"
@@ -147,16 +147,16 @@ std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
   std::vector<std::string> expected, found;
   for (int r = 0; r < game::kCandidateCount; ++r) {
     const std::string_view idiom = game::kIdiomTable[grid[r][kCandidatesColumn]].idiom;
-    for (int k = 0; k < 4; ++k) expected.emplace_back(game::CharAt(idiom, k));
+    for (int k = 0; k < 4; ++k) expected.emplace_back(media::CodePointAt(idiom, k));
   }
   for (const std::string& letter : saved.letters) {
-    if (game::CharCount(letter) != 1) return "a letter in kiroku.txt is not one character: \"" + letter + "\"";
+    if (media::CodePointCount(letter) != 1) return "a letter in kiroku.txt is not one character: \"" + letter + "\"";
     found.push_back(letter);
   }
   std::sort(expected.begin(), expected.end());
   std::sort(found.begin(), found.end());
   if (expected != found) return "the letters in kiroku.txt do not belong to the saved round";
-  if (game::CharCount(saved.row) != (grid[kSlotXRow][kAnswerRowColumn] - 420) / 50)
+  if (static_cast<int>(media::CodePointCount(saved.row)) != (grid[kSlotXRow][kAnswerRowColumn] - 420) / 50)
     return "the unfinished row in kiroku.txt does not match the saved answer slot";
   return {};
 }

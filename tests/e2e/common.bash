@@ -114,6 +114,22 @@ state_of() {
 
 alive() { kill -0 "$game" 2>/dev/null; }
 
+# pad COMMAND...: the game's virtual pad (YOJISHOT_TEST_PAD, exported before
+# the game starts) follows the command at the end of its next frame (it
+# removes the file), and the event it makes is handled right there.
+pad() {
+  echo "$*" >"$YOJISHOT_TEST_PAD.new"
+  mv "$YOJISHOT_TEST_PAD.new" "$YOJISHOT_TEST_PAD"
+  for _ in $(seq 100); do [ -e "$YOJISHOT_TEST_PAD" ] || return 0; sleep 0.05; done
+  fail "the game did not follow the pad's \"$*\""
+}
+
+# press BUTTON: a pad button pressed and let go.
+press() {
+  pad down "$1"
+  pad up "$1"
+}
+
 # wait_for JQ_CONDITION WHAT [TENTHS]: asks the game for its state until the
 # condition holds (15 s at the most, or TENTHS tenths of a second); the game
 # must run meanwhile.
@@ -172,6 +188,15 @@ double_click_to_start() {
 
 # In full screen on the 1024x768 screen: exactly 1.6 screen pixels per game pixel.
 screen_x() { echo $(($1 * 16 / 10)); }
+
+# shoot_across X...: a shot at each game x in turn, the cannon following the
+# pointer, a few frames apart so that each is a shot of its own.
+shoot_across() {
+  for x in "$@"; do
+    xdotool mousemove "$(screen_x "$x")" 600 click 1
+    wait_frames 7
+  done
+}
 
 # cannon_to X: the pointer moved until the cannon stands at game x X.
 cannon_to() {

@@ -13,20 +13,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 e2e_begin gamepad "${1:-}"
 state_file=$tmp/state.json
 export YOJISHOT_TEST_PAD=$tmp/pad.txt
-
-# pad COMMAND...: the game's virtual pad follows the command at the end of
-# its next frame (it removes the file), and the event it makes is handled
-# right there.
-pad() {
-  echo "$*" >"$YOJISHOT_TEST_PAD.new"
-  mv "$YOJISHOT_TEST_PAD.new" "$YOJISHOT_TEST_PAD"
-  for _ in $(seq 100); do [ -e "$YOJISHOT_TEST_PAD" ] || return 0; sleep 0.05; done
-  fail "the game did not follow the pad's \"$*\""
-}
-press() {
-  pad down "$1"
-  pad up "$1"
-}
 expect_state() {
   local got
   got=$(state_of "$1")
@@ -49,8 +35,7 @@ touch -d '2001-01-01' "$tmp/app/data/record2.dat" "$tmp/app/data/kiroku.txt"
 start_game "$tmp/app"
 wait_for_title
 xdotool key y
-sleep 0.3
-expect_state .TitleShown 0 "Y on the title"
+wait_for '.TitleShown == 0' "Y on the title continuing the saved game"
 
 pad attach
 expect_state .PadsConnected 1 "the pad plugged in during play"
@@ -68,9 +53,8 @@ press start
 expect_state .Paused 0 "Start again"
 x=$(state_of .Cannon.X)
 pad down dpright
-sleep 0.3
+wait_for ".Cannon.X > $x" "the cannon going right while the D-pad is held"
 pad up dpright
-expect_state ".Cannon.X > $x" true "the D-pad held for 0.3 s"
 
 pad detach
 expect_state '[.Paused, .PadsConnected, .LastDevice]' '[-1,0,"mouse"]' "the pad pulled out"
@@ -79,7 +63,7 @@ press start
 expect_state .Paused 0 "Start on the pad plugged in again"
 press back
 expect_state .SavePrompt -1 "Back"
-sleep 0.2
+wait_frames 1
 import -window root "$shots/pad_save_question.png"
 expect_letterboxed "$shots/pad_save_question.png"
 press b
@@ -98,12 +82,13 @@ start_game "$tmp/app"
 wait_for_title
 pad attach
 press guide  # means nothing; the texts name the pad's buttons
-sleep 0.2
+wait_for '.LastDevice == "pad"' "the pad in use"
+wait_frames 1
 import -window root "$shots/pad_title.png"
 expect_letterboxed "$shots/pad_title.png"
 press a
 expect_state '[.TitleShown, .ModeChosen, .HintMode]' '[-1,-1,1]' "A on the hint question"
-sleep 0.2
+wait_frames 1
 import -window root "$shots/pad_title_ready.png"
 press start
 expect_state .TitleShown 0 "Start on the title"

@@ -10,24 +10,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 e2e_begin record_replay "${1:-}"
 
-# The screen is 1024x768: 1.6 screen pixels per game pixel.
-screen_x() { echo $(($1 * 16 / 10)); }
-
-# expect STATE_FILTER VALUE WHAT: the running game's state must show it.
+# expect STATE_FILTER VALUE WHAT: the running game's state comes to show it.
 expect() {
-  local got
-  got=$(state_of "$1")
-  [ "$got" = "$2" ] || fail "$3 ($1 is $got, not $2)"
+  wait_for "$1 == $2" "$3 ($1 to be $2)"
 }
 
-# Shots across the screen, the cannon following the pointer.
-shoot_across() {
-  for x in "$@"; do
-    xdotool mousemove "$(screen_x "$x")" 600 click 1
-    sleep 0.12
-  done
-  alive || fail "the game ended while shooting"
-}
 
 # replays_identical RECORDING: the sim replays it to its end, identical at
 # every checkpoint and at the end, with the score of the recording's last
@@ -54,30 +41,24 @@ state_file=$tmp/state.json
 run_game "$tmp/first.log" "$tmp/app/yojishot" --record "$tmp/first.rec"
 wait_for_title
 xdotool key y
-sleep 0.3
-expect .TitleShown 0 "the saved game was not continued"
+expect .TitleShown 0 "the saved game continued"
 shoot_across 100 300 500 200 400 600 150 350 550 250 450
 xdotool click 2
-sleep 0.4
-expect .Paused -1 "the middle button did not pause"
+expect .Paused -1 "the middle button pausing"
 xdotool key space
-sleep 0.3
+expect .Paused 0 "Space going on"
 xdotool key z
-sleep 0.4
-expect .MusicOn 0 "Z did not switch the music off"
+expect .MusicOn 0 "Z switching the music off"
 xdotool key z
-sleep 0.4
-expect .MusicOn -1 "Z did not switch the music on again"
+expect .MusicOn -1 "Z switching the music on again"
 shoot_across 580 20 300 120 480
 xdotool key Escape
-sleep 0.3
-expect .SavePrompt -1 "Esc did not ask to save"
+expect .SavePrompt -1 "Esc asking to save"
 xdotool key c
-sleep 0.3
-expect .SavePrompt 0 "C did not cancel the question"
+expect .SavePrompt 0 "C cancelling the question"
 shoot_across 200 400
 xdotool key Escape
-sleep 0.3
+expect .SavePrompt -1 "Esc asking to save again"
 xdotool key y
 ended_with "the save"
 cmp -s "$tmp/app/data/record2.dat" "$(dirname "${BASH_SOURCE[0]}")/../fixtures/save_record2.dat" &&
@@ -102,14 +83,14 @@ echo "record_replay: in the window: $(cat "$tmp/window.out") in ${took_ms} ms (r
 run_game "$tmp/second.log" "$tmp/app/yojishot" --record "$tmp/second.rec"
 wait_for_title
 xdotool key y
-sleep 0.3
-expect .TitleShown 0 "the game saved by the first was not continued"
+expect .TitleShown 0 "the game saved by the first continued"
 shoot_across 60 260 460 160 360 560
 xdotool key space
-sleep 0.3
+expect .Paused -1 "Space pausing"
 xdotool key space
+expect .Paused 0 "Space going on"
 xdotool key Escape
-sleep 0.3
+expect .SavePrompt -1 "Esc asking to save"
 xdotool key y
 ended_with "the second save"
 grep -q '^read record2.dat ok ' "$tmp/second.rec" || fail "the second recording holds no saved game"
@@ -119,7 +100,8 @@ replays_identical "$tmp/second.rec"
 run_game "$tmp/third.log" "$tmp/app/yojishot" --record "$tmp/third.rec"
 wait_for_title
 xdotool key y
-sleep 0.5
+wait_for '.TitleShown == 0' "the saved game continued"
+wait_frames 30
 kill -KILL "$game"
 wait "$game" 2>/dev/null || true
 status=0

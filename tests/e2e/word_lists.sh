@@ -31,22 +31,20 @@ import -window root "$shots/lists_title.png"
 expect_drawn "$shots/lists_title.png" 16 300 18 50 238 8 "the line of what is played"
 
 xdotool key l
-sleep 0.3
-[ "$(state_of '.ListTitle')" = '"五つの熟語"' ] || fail "L did not step to the next list"
+wait_for '.ListTitle == "五つの熟語"' "L stepping to the next list"
 [ "$(state_of '.Idiom')" = "$(grep -v '^#' "$tmp/app/data/lists/five.tsv" | cut -f1 | jq -R . | jq -sc .)" ] ||
   fail "the words in play are not the five: $(state_of '.Idiom')"
 xdotool key l
-sleep 0.3
-[ "$(state_of '.ListTitle')" = '"標準"' ] || fail "L did not come back to the built-in idioms"
+wait_for '.ListTitle == "標準"' "L coming back to the built-in idioms"
 [ "$(state_of '.Idiom | length')" = 102 ] || fail "the built-in idioms are not back"
 xdotool key l key l
-sleep 0.3
+wait_for '.ListTitle == "五つの熟語"' "L twice stepping to the five again"
 
 xdotool key y
-xdotool mousemove 512 384 click --repeat 2 --delay 80 1
-sleep 0.5
-[ "$(state_of '.TitleShown')" = 0 ] || fail "a double click did not start the list game"
+wait_for '.ModeChosen == -1' "Y on the hint question"
+double_click_to_start 512 384
 [ "$(state_of '.ListTitle')" = '"五つの熟語"' ] || fail "the game started is not the five's"
+wait_frames 1
 import -window root "$shots/lists_play.png"
 xdotool key Escape
 ended_with "Esc before the first word"

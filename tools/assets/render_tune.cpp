@@ -11,6 +11,7 @@
 #include <string>
 
 #include "media/midi_length.h"
+#include "media/path_names.h"
 
 #ifndef YOJISHOT_TUNE_SOUNDFONT
 #define YOJISHOT_TUNE_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2"
@@ -166,8 +167,7 @@ bool WriteRenderedTune(std::string_view midi, const std::string& oggPath) {
   const std::vector<float> stereo = RenderTune(midi, TuneSoundfont(), error);
   Bytes ogg;
   if (error.empty()) {
-    const size_t slash = oggPath.find_last_of('/');
-    ogg = EncodeOggVorbis(stereo, kTuneQuality, oggPath.substr(slash == std::string::npos ? 0 : slash + 1), error);
+    ogg = EncodeOggVorbis(stereo, kTuneQuality, std::string(media::BaseName(oggPath)), error);
   }
   if (!error.empty()) {
     std::fprintf(stderr, "yojishot-assets: cannot render %s: %s\n", oggPath.c_str(), error.c_str());

@@ -7,7 +7,7 @@
 #include "game/idioms.h"
 #include "game/letters.h"
 #include "game/round.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "input/held.h"
 #include "save/grid_columns.h"
 #include "lists/choices.h"
@@ -154,7 +154,7 @@ bool ScrollingWith(const Game& g, std::string_view text) {
 // Every letter the idiom still needs after `placed` is scrolling somewhere.
 bool CanFinish(const Game& g, const std::string& idiom, int placed) {
   for (int k = placed; k < 4; ++k)
-    if (!ScrollingWith(g, game::CharAt(idiom, k))) return false;
+    if (!ScrollingWith(g, media::CodePointAt(idiom, k))) return false;
   return true;
 }
 
@@ -163,14 +163,14 @@ std::vector<InputEvent> PlayRound(const Game& g) {
   for (const Actor& letter : g.Letters)
     if (Flying(letter)) return {};
   const std::string row = RowSoFar(g);
-  const int placed = game::CharCount(row);
+  const int placed = static_cast<int>(media::CodePointCount(row));
   bool anyMatch = false, finishable = false;
   for (int16_t candidate : g.Candidates) {
     const std::string& idiom = g.Idiom[candidate];
     if (!idiom.starts_with(row)) continue;
     anyMatch = true;
     finishable = finishable || CanFinish(g, idiom, placed);
-    const std::string_view next = game::CharAt(idiom, placed);
+    const std::string_view next = media::CodePointAt(idiom, placed);
     for (int i = 0; i < game::kLetterCount; ++i) {
       if (!Scrolling(g.Letters[i]) || g.LetterText[i] != next) continue;
       if (const auto cx = AimAt(g, i)) return Fire(*cx);

@@ -6,7 +6,7 @@
 #include "lists/choices.h"
 
 #include "game/letters.h"
-#include "game/text.h"
+#include "media/utf8.h"
 #include "save/save_grid.h"
 
 namespace sim {
@@ -62,11 +62,11 @@ void CheckLetters(const Game& g, Report& r) {
       ++placed;
       r.Expect(letter.X >= 420 && letter.X <= 570 && (letter.X - 420) % 50 == 0, name + " sits outside a slot");
     }
-    r.Expect(game::CharCount(g.LetterText[i]) == 1, name + " does not carry one character");
+    r.Expect(media::CodePointCount(g.LetterText[i]) == 1, name + " does not carry one character");
   }
   const std::string_view row = game::RowBeingAssembled(g);
-  r.Expect(game::CharCount(row) == placed, "the row's text \"" + std::string(row) + "\" does not match its " +
-                                               std::to_string(placed) + " placed letters");
+  r.Expect(static_cast<int>(media::CodePointCount(row)) == placed,
+           "the row's text \"" + std::string(row) + "\" does not match its " + std::to_string(placed) + " placed letters");
   r.Expect(g.SlotX == 420 + 50 * placed, "SlotX " + std::to_string(g.SlotX) + " does not follow the placed letters");
 }
 

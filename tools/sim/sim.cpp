@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "autoplay.h"
@@ -16,7 +17,7 @@
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
 #include "media/software_screen.h"
-#include "frame/vars.h"
+#include "state/vars.h"
 
 namespace sim {
 
@@ -27,6 +28,10 @@ using nlohmann::ordered_json;
 // The exit status of a program stopped dead by `writes crash-after`, as a
 // shell shows one killed by SIGKILL.
 constexpr int kCrashStatus = 137;
+
+// The loop's own clock reading, which `dump` and `set` reach beside the
+// game's variables.
+constexpr const char* kFrameStart = "FrameStart";
 
 struct BadLine {
   std::string message;
@@ -139,6 +144,11 @@ auto ParsedWord(std::istringstream& args, const char* what, Parse parse) {
 
 long Number(std::istringstream& args, const char* what) {
   return ParsedWord(args, what, [](const std::string& w, size_t* used) { return std::stol(w, used); });
+}
+
+// 64 bits on every system: Windows's long holds no uint32_t.
+long long WholeNumber(std::istringstream& args, const char* what) {
+  return ParsedWord(args, what, [](const std::string& w, size_t* used) { return std::stoll(w, used); });
 }
 
 double Real(std::istringstream& args, const char* what) {
@@ -360,14 +370,24 @@ void Session::Set(Line& line) {
   const std::string name = Word(line.args, "variable name");
   std::string value;
   std::getline(line.args >> std::ws, value);
-  const std::string error = frame::SetVar(game_, loop_, name, value);
+  if (name == kFrameStart) {
+    std::istringstream number(value);
+    const long long ms = WholeNumber(number, "value");
+    NoMore(number);
+    if (!std::in_range<uint32_t>(ms)) throw BadLine{"set " + name + ": bad value \"" + value + "\""};
+    loop_.FrameStart = static_cast<uint32_t>(ms);
+    return;
+  }
+  const std::string error = state::SetVar(game_, name, value);
   if (!error.empty()) throw BadLine{"set " + name + ": " + error};
 }
 
 void Session::Dump(Line& line) {
   std::vector<std::string> names;
   for (std::string name; line.args >> name;) names.push_back(name);
-  const ordered_json vars = frame::DumpVars(game_, loop_, names);
+  ordered_json vars = state::DumpVars(game_, names);
+  if (names.empty() || std::find(names.begin(), names.end(), kFrameStart) != names.end())
+    vars[kFrameStart] = loop_.FrameStart;
   for (const std::string& name : names)
     if (!vars.contains(name)) throw BadLine{"dump: no variable \"" + name + "\""};
   line.out << vars.dump() << '\n';

@@ -1,4 +1,4 @@
-#include "frame/draw_frame.h"
+#include "frame/play_frame.h"
 
 #include "frame/hud.h"
 #include "frame/list_title.h"
@@ -39,7 +39,7 @@ void GameBranch(game::Game& g, media::Platform& p) {
 
 }  // namespace
 
-void DrawFrame(game::Game& g, media::Platform& p) {
+void PlayFrame(game::Game& g, media::Platform& p) {
   input::DriveCannon(g);
   // The review takes the whole frame; the end screen under it stands still.
   if (g.ReviewShown == kSet) {

@@ -1,93 +1,24 @@
-#include "frame/vars.h"
+#include "state/vars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <type_traits>
 #include <utility>
 
 #include "lists/choices.h"
+#include "state/game_fields.h"
+#include "state/offer_fields.h"
 
-namespace frame {
+namespace state {
 
 namespace {
 
 using nlohmann::ordered_json;
 
-// Calls f(name, variable) for every variable of the game, in its own order.
-template <typename G, typename L, typename F>
-void ForEachVar(G& g, L& loop, F&& f) {
-  f("Cannon", g.Cannon);
-  f("Letters", g.Letters);
-  f("Bullets", g.Bullets);
-  f("Stones", g.Stones);
-  f("Bombs", g.Bombs);
-  f("Fragments", g.Fragments);
-  f("Blasts", g.Blasts);
-  f("TitleLetters", g.TitleLetters);
-  f("Meaning", g.Meaning);
-  f("Idiom", g.Idiom);
-  f("Reading", g.Reading);
-  f("Drawn", g.Drawn);
-  f("Solved", g.Solved);
-  f("Pool", g.Pool);
-  f("DrawCount", g.DrawCount);
-  f("CycleCount", g.CycleCount);
-  f("Candidates", g.Candidates);
-  f("LetterText", g.LetterText);
-  f("Answers", g.Answers);
-  f("AnswerIdiom", g.AnswerIdiom);
-  f("GoldPos", g.GoldPos);
-  f("WordCount", g.WordCount);
-  f("SlotX", g.SlotX);
-  f("RowY", g.RowY);
-  f("Score", g.Score);
-  f("HighScore", g.HighScore);
-  f("LifeMark", g.LifeMark);
-  f("Lives", g.Lives);
-  f("RoundWords", g.RoundWords);
-  f("GoldBonus", g.GoldBonus);
-  f("HintMode", g.HintMode);
-  f("HintText", g.HintText);
-  f("HintIdiom", g.HintIdiom);
-  f("LastReading", g.LastReading);
-  f("TitleShown", g.TitleShown);
-  f("ModeChosen", g.ModeChosen);
-  f("AskHint", g.AskHint);
-  f("Dying", g.Dying);
-  f("GameOverShown", g.GameOverShown);
-  f("ClearShown", g.ClearShown);
-  f("SavePrompt", g.SavePrompt);
-  f("Paused", g.Paused);
-  f("MusicOn", g.MusicOn);
-  f("MusicWasOn", g.MusicWasOn);
-  f("Running", g.Running);
-  f("HazardTick", g.HazardTick);
-  f("BlastTick", g.BlastTick);
-  f("MusicTick", g.MusicTick);
-  f("BlinkTick", g.BlinkTick);
-  f("BlinkOn", g.BlinkOn);
-  f("ClearY", g.ClearY);
-  f("ClearStep", g.ClearStep);
-  f("AppPath", g.AppPath);
-  f("SaveGrid", g.SaveGrid);
-  f("ClipRect", g.ClipRect);
-  f("ClipX", g.ClipX);
-  f("ClipY", g.ClipY);
-  f("History", g.History);
-  f("ReviewShown", g.ReviewShown);
-  f("ReviewScroll", g.ReviewScroll);
-  f("ReviewPageOrigin", g.ReviewPageOrigin);
-  f("ReviewMissedOnly", g.ReviewMissedOnly);
-  f("Held", g.Held);
-  f("LastDevice", g.LastDevice);
-  f("PadsConnected", g.PadsConnected);
-  f("ListOffer", g.Offer);
-  f("FrameStart", loop.FrameStart);
-}
-
+ordered_json ToJson(bool v) { return v; }
 ordered_json ToJson(int16_t v) { return v; }
 ordered_json ToJson(int32_t v) { return v; }
-ordered_json ToJson(uint32_t v) { return v; }
 ordered_json ToJson(const std::string& v) { return v; }
 ordered_json ToJson(const media::Rect& r) { return ordered_json::array({r.left, r.top, r.right, r.bottom}); }
 ordered_json ToJson(const game::Actor& a) {
@@ -111,25 +42,19 @@ ordered_json ToJson(game::Device d) {
   static constexpr const char* kNames[] = {"mouse", "keyboard", "pad"};
   return kNames[static_cast<int>(d)];
 }
-ordered_json ToJson(const lists::Offer& offer) {
+ordered_json ToJson(const lists::Choice& c) {
   static constexpr const char* kKinds[] = {"builtin", "list", "practice"};
-  ordered_json choices = ordered_json::array();
-  for (const lists::Choice& c : offer.choices)
-    choices.push_back({{"title", c.list.title},
-                       {"kind", kKinds[static_cast<int>(c.kind)]},
-                       {"file", c.list.file},
-                       {"words", c.pool.size()},
-                       {"refusal", c.list.refusal},
-                       {"skipped", c.list.messages.size()},
-                       {"best", c.best},
-                       {"saved", c.saved.has_value()},
-                       {"savedNote", c.savedNote}});
-  return {{"chosen", offer.chosen},
-          {"messagesShown", offer.messagesShown},
-          {"messagesScroll", offer.messagesScroll},
-          {"messagesPageOrigin", offer.messagesPageOrigin},
-          {"choices", choices}};
+  return {{"title", c.list.title},
+          {"kind", kKinds[static_cast<int>(c.kind)]},
+          {"file", c.list.file},
+          {"words", c.pool.size()},
+          {"refusal", c.list.refusal},
+          {"skipped", c.list.messages.size()},
+          {"best", c.best},
+          {"saved", c.saved.has_value()},
+          {"savedNote", c.savedNote}};
 }
+ordered_json ToJson(const lists::Offer& offer);
 template <typename T, size_t N>
 ordered_json ToJson(const std::array<T, N>& items);
 template <typename T>
@@ -148,6 +73,11 @@ template <typename T>
 ordered_json ToJson(const std::vector<T>& items) {
   return ItemsJson(items);
 }
+ordered_json ToJson(const lists::Offer& offer) {
+  ordered_json out = ordered_json::object();
+  ForEachField(kOfferFields, offer, [&](const char* name, const auto& field) { out[name] = ToJson(field); });
+  return out;
+}
 
 // A name as written in a script: base, up to two indices, and a field.
 struct Path {
@@ -156,10 +86,15 @@ struct Path {
   std::string field;
 };
 
-// 64 bits on every system: Windows's long holds no uint32_t.
-bool ParseNumber(std::string_view text, int64_t& out) {
+std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// 64 bits on every system: Windows's long holds no uint32_t.
+bool ParseNumber(std::string_view text, int64_t& out) {
+  text = Trimmed(text);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
@@ -211,10 +146,12 @@ std::string SetIn(int32_t& v, Path& path, Setter& s) {
   s.Integer(v);
   return s.error;
 }
-std::string SetIn(uint32_t& v, Path& path, Setter& s) {
+std::string SetIn(bool& v, Path& path, Setter& s) {
   if (!path.indices.empty() || !path.field.empty()) return "not an array or record";
-  s.Integer(v);
-  return s.error;
+  const std::string_view value = Trimmed(s.value);
+  if (value != "true" && value != "false") return "bad value \"" + s.value + "\" (true or false)";
+  v = value == "true";
+  return {};
 }
 std::string SetIn(std::string& v, Path& path, Setter& s) {
   if (!path.indices.empty() || !path.field.empty()) return "not an array or record";
@@ -271,27 +208,29 @@ std::string SetIn(std::vector<T>& items, Path& path, Setter& s) {
 
 }  // namespace
 
-ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::vector<std::string>& names) {
+ordered_json DumpVars(const game::Game& g, const std::vector<std::string>& names) {
+  const auto wanted = [&](const char* name) {
+    return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+  };
   ordered_json out = ordered_json::object();
-  ForEachVar(g, loop, [&](const char* name, const auto& var) {
-    if (names.empty() || std::find(names.begin(), names.end(), name) != names.end()) out[name] = ToJson(var);
+  ForEachField(kGameFields, g, [&](const char* name, const auto& field) {
+    if (wanted(name)) out[name] = ToJson(field);
   });
   // What the title says will be played, by the title the player sees.
   const lists::Choice* chosen = lists::Chosen(g);
-  const std::string title = chosen ? chosen->list.title : lists::kBuiltInTitle;
-  if (names.empty() || std::find(names.begin(), names.end(), "ListTitle") != names.end()) out["ListTitle"] = title;
+  if (wanted("ListTitle")) out["ListTitle"] = chosen ? chosen->list.title : lists::kBuiltInTitle;
   return out;
 }
 
-std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, const std::string& value) {
+std::string SetVar(game::Game& g, const std::string& name, const std::string& value) {
   Path path;
   if (!ParsePath(name, path)) return "cannot read the name \"" + name + "\"";
   std::string error = "no variable \"" + path.base + "\"";
   Setter setter{value, {}};
-  ForEachVar(g, loop, [&](const char* base, auto& var) {
-    if (path.base == base) error = SetIn(var, path, setter);
+  ForEachField(kGameFields, g, [&](const char* base, auto& field) {
+    if (path.base == base) error = SetIn(field, path, setter);
   });
   return error;
 }
 
-}  // namespace frame
+}  // namespace state
