@@ -13,6 +13,7 @@
 #include "media/files.h"
 #include "media/font_lookup.h"
 #include "media/software_screen.h"
+#include "media/system.h"
 #include "media/warn.h"
 
 namespace media {
@@ -111,13 +112,6 @@ bool GameKnowsPadAxis(uint8_t axis) { return axis == SDL_CONTROLLER_AXIS_LEFTX |
 uint8_t ChannelLevel(int32_t attenuation) {
   if (attenuation <= 0) return 255;
   return static_cast<uint8_t>(std::lround(255.0 * std::pow(10.0, -attenuation / 2000.0)));
-}
-
-// A device node of a graphics card (Mesa's, NVIDIA's, or WSL's).
-bool HasGraphicsDevice() {
-  for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
-    if (access(node, F_OK) == 0) return true;
-  return false;
 }
 
 // True when the window's OpenGL renderer is a software rasterizer (as under

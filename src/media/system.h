@@ -36,6 +36,11 @@ std::string EnvironmentVariable(const char* name);
 // empty with the cause in `error` when it cannot be made.
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error);
 
+// Whether the machine has a graphics card to draw the window with. Without
+// one (a virtual X server) an emulated renderer costs more than scaling the
+// frame in memory. Windows always has a display driver that draws.
+bool HasGraphicsDevice();
+
 // A program without a console of its own (a Windows program started from
 // the desktop) writes its standard output and error to the console it was
 // started from, when there is one. Elsewhere nothing to do.

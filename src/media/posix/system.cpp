@@ -57,4 +57,11 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 
 void UseParentConsole() {}
 
+// A device node of a graphics card (Mesa's, NVIDIA's, or WSL's).
+bool HasGraphicsDevice() {
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
+    if (access(node, F_OK) == 0) return true;
+  return false;
+}
+
 }  // namespace media
