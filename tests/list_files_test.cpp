@@ -199,7 +199,7 @@ TEST(ListStudy, TheWordsToPractiseAreTheMostMissedFirst) {
 TEST(ListDraws, EveryPassDrawsEveryWordOnceAndFillsItsLastRound) {
   for (int size = 3; size <= 10; ++size) {
     HeadlessGame h(size);
-    std::vector<lists::Entry> words(size);
+    std::vector<game::Word> words(size);
     game::UseWords(h.g, words, game::EveryWord(size));
     const int passDraws = game::PassDraws(h.g);
     ASSERT_EQ(passDraws % 3, 0);

@@ -150,7 +150,8 @@ void AddPractice(game::Game& g, media::Platform& p, int source, const std::set<s
 Choice BuiltInChoice(const game::Game& g) {
   Choice builtIn;
   builtIn.list.title = kBuiltInTitle;
-  builtIn.list.entries = game::BuiltInWords();
+  for (const game::Word& word : game::BuiltInWords())
+    builtIn.list.entries.push_back({word.idiom, word.reading, word.meaning});
   builtIn.digest = ListDigest(builtIn.list.entries);
   builtIn.folder = BuiltInSavesFolder(g.SaveFolder);
   builtIn.pool = game::EveryWord(game::kIdiomCount);
@@ -165,7 +166,7 @@ void UseChoice(game::Game& g) {
   const Choice& choice = ChosenChoice(g);
   if (!choice.list.Playable()) return;
   const Choice& words = choice.kind == ChoiceKind::Practice ? g.Offer.choices[choice.source] : choice;
-  game::UseWords(g, words.list.entries, choice.pool);
+  PlayWords(g, words.list.entries, choice.pool);
   g.HighScore = words.best;
 }
 
@@ -224,6 +225,13 @@ bool ChosenPlayable(const game::Game& g) {
 
 const std::vector<Entry>& WordsOf(const game::Game& g, const Choice& choice) {
   return choice.kind == ChoiceKind::Practice ? g.Offer.choices[choice.source].list.entries : choice.list.entries;
+}
+
+void PlayWords(game::Game& g, const std::vector<Entry>& words, std::vector<int16_t> pool) {
+  std::vector<game::Word> inPlay;
+  inPlay.reserve(words.size());
+  for (const Entry& entry : words) inPlay.push_back({entry.word, entry.reading, entry.meaning});
+  game::UseWords(g, inPlay, std::move(pool));
 }
 
 void ChooseNext(game::Game& g) {

@@ -35,6 +35,8 @@ ChoiceKind ChosenKind(const game::Game& g);
 bool ChosenPlayable(const game::Game& g);
 // The words of a choice: its list's, or for a practice its source's.
 const std::vector<Entry>& WordsOf(const game::Game& g, const Choice& choice);
+// A list's words in play, as game::UseWords puts any words.
+void PlayWords(game::Game& g, const std::vector<Entry>& words, std::vector<int16_t> pool);
 
 // The L key on the title: the next choice; when it can be played its words
 // and best score are put in play, and its saved game is the one offered.

@@ -1,7 +1,5 @@
 #include "lists/play.h"
 
-
-#include "game/idioms.h"
 #include "lists/choices.h"
 #include "lists/list_files.h"
 #include "lists/saved_game.h"
@@ -75,7 +73,7 @@ void ResumeGame(game::Game& g, media::Platform& p) {
   if (!choice.saved) return;
   const SavedGame& saved = *choice.saved;
   const std::vector<Entry>& words = WordsOf(g, choice);
-  game::UseWords(g, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool);
+  PlayWords(g, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool);
   RestoreSavedGame(g, p, saved);
 }
 
