@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "frame/list_layout.h"
-#include "frame/prompts.h"
 #include "game/idioms.h"
 #include "game/paths.h"
+#include "game/prompts.h"
 #include "lists/list_files.h"
+#include "lists/list_layout.h"
 #include "lists/word_study.h"
 #include "media/warn.h"
 #include "save/grid_columns.h"
@@ -21,6 +21,11 @@ namespace {
 
 // A folder holding other files besides lists is read this far.
 constexpr size_t kMostFolderNames = 1000;
+
+// The keys the title names: the one that steps through the choices, and the
+// one that opens the chosen list's messages.
+constexpr game::Prompt kChangeListKey{"Ｌキー", "Ｘボタン"};
+constexpr game::Prompt kListDetailsKey{"Ｍキー", "Ｙボタン"};
 
 bool IsListName(std::string_view name) {
   if (name.size() < 5 || name.starts_with('.')) return false;
@@ -79,7 +84,7 @@ WordList ReadList(media::Platform& p, const ListFile& file, const TextMetrics& m
   const media::FileStatus status = p.ReadFile(file.path, kMostListBytes, bytes, error);
   const bool readable = status == media::FileStatus::Ok && fontProblem.empty();
   WordList list = ReadWordList(file.shown, readable ? std::string_view(bytes) : std::string_view(), metrics,
-                               frame::ListLayout());
+                               ListLayout());
   if (!readable) {
     list.messages.clear();
     list.refusal = status == media::FileStatus::Missing ? "There is no such file."
@@ -257,13 +262,13 @@ std::string ChoiceLine(const game::Game& g) {
     what = std::string(kPracticeTitle) + "（" + g.Offer.choices[choice.source].list.title + "・" + words + "）";
   else
     what = choice.list.title + "（" + (choice.list.Playable() ? words : "選べません") + "）";
-  return "出題：" + what + "　" + frame::Say(g, frame::kChangeListKey) + "：切り替え";
+  return "出題：" + what + "　" + game::Say(g, kChangeListKey) + "：切り替え";
 }
 
 std::vector<std::string> ChoiceNotes(const game::Game& g) {
   const Choice& choice = *Chosen(g);
   std::vector<std::string> notes;
-  const std::string details = std::string(frame::Say(g, frame::kListDetailsKey)) + "：詳しく";
+  const std::string details = std::string(game::Say(g, kListDetailsKey)) + "：詳しく";
   if (!choice.list.Playable())
     notes.push_back("選べません（" + details + "）：" + choice.list.refusal);
   else if (!choice.list.messages.empty())
