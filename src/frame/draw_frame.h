@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace frame {
@@ -8,6 +8,6 @@ namespace frame {
 // One frame: composes the picture on the back buffer, advances the game by
 // calling every update in its fixed order, flips, and dispatches the events
 // that arrived meanwhile.
-void DrawFrame(game::Game& g, media::Platform& p);
+void DrawFrame(lists::Play& play, media::Platform& p);
 
 }  // namespace frame

@@ -14,8 +14,9 @@ namespace {
 using nlohmann::ordered_json;
 
 // Calls f(name, variable) for every variable of the game, in its own order.
-template <typename G, typename L, typename F>
-void ForEachVar(G& g, L& loop, F&& f) {
+template <typename P, typename L, typename F>
+void ForEachVar(P& play, L& loop, F&& f) {
+  auto& g = play.game;
   f("Cannon", g.Cannon);
   f("Letters", g.Letters);
   f("Bullets", g.Bullets);
@@ -81,7 +82,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("Held", g.Held);
   f("LastDevice", g.LastDevice);
   f("PadsConnected", g.PadsConnected);
-  f("ListOffer", g.Offer);
+  f("ListOffer", play.offer);
   f("FrameStart", loop.FrameStart);
 }
 
@@ -271,24 +272,24 @@ std::string SetIn(std::vector<T>& items, Path& path, Setter& s) {
 
 }  // namespace
 
-ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::vector<std::string>& names) {
+ordered_json DumpVars(const lists::Play& play, const frame::Loop& loop, const std::vector<std::string>& names) {
   ordered_json out = ordered_json::object();
-  ForEachVar(g, loop, [&](const char* name, const auto& var) {
+  ForEachVar(play, loop, [&](const char* name, const auto& var) {
     if (names.empty() || std::find(names.begin(), names.end(), name) != names.end()) out[name] = ToJson(var);
   });
   // What the title says will be played, by the title the player sees.
-  const lists::Choice* chosen = lists::Chosen(g);
+  const lists::Choice* chosen = lists::Chosen(play.offer);
   const std::string title = chosen ? chosen->list.title : lists::kBuiltInTitle;
   if (names.empty() || std::find(names.begin(), names.end(), "ListTitle") != names.end()) out["ListTitle"] = title;
   return out;
 }
 
-std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, const std::string& value) {
+std::string SetVar(lists::Play& play, frame::Loop& loop, const std::string& name, const std::string& value) {
   Path path;
   if (!ParsePath(name, path)) return "cannot read the name \"" + name + "\"";
   std::string error = "no variable \"" + path.base + "\"";
   Setter setter{value, {}};
-  ForEachVar(g, loop, [&](const char* base, auto& var) {
+  ForEachVar(play, loop, [&](const char* base, auto& var) {
     if (path.base == base) error = SetIn(var, path, setter);
   });
   return error;

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "frame/run_game.h"
-#include "game/state.h"
+#include "lists/play.h"
 
 namespace frame {
 
 // Every variable, or those named, as one JSON object keyed by name.
-nlohmann::ordered_json DumpVars(const game::Game& g, const frame::Loop& loop, const std::vector<std::string>& names);
+nlohmann::ordered_json DumpVars(const lists::Play& play, const frame::Loop& loop, const std::vector<std::string>& names);
 
 // Writes `value` (a number, or the text for text variables) to the named
 // variable; returns an error message, empty on success.
-std::string SetVar(game::Game& g, frame::Loop& loop, const std::string& name, const std::string& value);
+std::string SetVar(lists::Play& play, frame::Loop& loop, const std::string& name, const std::string& value);
 
 }  // namespace frame

@@ -31,8 +31,8 @@ int Active(const Actors& actors) {
 
 }  // namespace
 
-std::string StateDigest(const game::Game& g) {
-  nlohmann::ordered_json vars = frame::DumpVars(g, frame::Loop{}, {});
+std::string StateDigest(const lists::Play& play) {
+  nlohmann::ordered_json vars = frame::DumpVars(play, frame::Loop{}, {});
   for (const char* folder : {"AppPath", "SaveFolder"}) vars.erase(folder);
   // The loop's own clock reading is not part of the game (and is replayed anyway).
   vars.erase("FrameStart");
