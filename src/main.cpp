@@ -34,11 +34,11 @@ namespace {
 // Tests of the real game read its state: with YOJISHOT_STATE_FILE=FILE set,
 // a file FILE.ask makes the game write every variable of the game and what
 // the window shows to FILE, as one JSON object, and remove FILE.ask.
-void OfferStateToTests(media::SdlPlatform& platform, const game::Game& game) {
+void OfferStateToTests(media::SdlPlatform& platform, const lists::Play& play) {
   const std::string path = media::EnvironmentVariable("YOJISHOT_STATE_FILE");
   if (path.empty()) return;
-  platform.AnswerRequestFile(path + ".ask", [&platform, &game, path](const std::string&) {
-    nlohmann::ordered_json told = state::DumpVars(game, {});
+  platform.AnswerRequestFile(path + ".ask", [&platform, &play, path](const std::string&) {
+    nlohmann::ordered_json told = state::DumpVars(play, {});
     const media::SdlPlatform::DisplayFacts facts = platform.Facts();
     told["Display"] = {{"fullscreen", facts.fullscreen},
                        {"width", facts.width},
@@ -84,19 +84,19 @@ media::Sound Sound(const cli::CommandLine& command) { return command.sound ? med
 struct RealGame {
   RealGame(const cli::CommandLine& command, const media::GameFolders& folders)
       : platform(std::make_unique<media::SdlPlatform>(folders, Display(command), Sound(command))),
-        game(std::make_unique<game::Game>()) {
-    game->Offer.requested = command.lists;
-    OfferStateToTests(*platform, *game);
+        play(std::make_unique<lists::Play>()) {
+    play->offer.requested = command.lists;
+    OfferStateToTests(*platform, *play);
     OfferVirtualPadToTests(*platform, pad);
   }
   std::unique_ptr<media::SdlPlatform> platform;
-  std::unique_ptr<game::Game> game;
+  std::unique_ptr<lists::Play> play;
   media::VirtualPad pad;  // declared last: detached before the platform ends SDL
 };
 
 int Play(const cli::CommandLine& command, const media::GameFolders& folders) {
   RealGame real(command, folders);
-  return frame::RunGame(*real.game, *real.platform);
+  return frame::RunGame(*real.play, *real.platform);
 }
 
 // A recording written over one of the saved files would lose it, or be
@@ -132,8 +132,8 @@ int Record(const cli::CommandLine& command, const media::GameFolders& folders) {
   RealGame real(command, folders);
   const replay::Header header{replay::kFormatVersion, YOJISHOT_VERSION, replay::BuiltInMaterial(), FreshSeed(),
                               replay::kCheckpointEvery, command.lists};
-  replay::RecordingPlatform recorder(*real.platform, *real.game, out, header, command.record);
-  const int status = frame::RunGame(*real.game, recorder);
+  replay::RecordingPlatform recorder(*real.platform, *real.play, out, header, command.record);
+  const int status = frame::RunGame(*real.play, recorder);
   recorder.Finish(status);
   return status;
 }

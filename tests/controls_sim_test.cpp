@@ -32,7 +32,7 @@ bool OnlyOfKinds(const std::vector<InputEvent>& events, const std::vector<InputK
 }
 
 void Press(HeadlessGame& h, const Device& d, int code) {
-  for (InputKind kind : d.kinds) input::DispatchEvent(h.g, h.p, {kind, code, 0.0});
+  for (InputKind kind : d.kinds) input::DispatchEvent(h.play, h.p, {kind, code, 0.0});
 }
 
 class WithoutAMouse : public testing::TestWithParam<Device> {};
@@ -44,9 +44,9 @@ TEST_P(WithoutAMouse, ARoundIsSolvedAndTheGameSavedAndContinued) {
   testing_support::RoundWatcher watcher(h.g, 1);
   bool wholeRound = false;
   for (int frame = 0; frame < 6000 && !wholeRound; ++frame) {
-    const std::vector<InputEvent> events = sim::AutoplayStep(h.g, d.controls);
+    const std::vector<InputEvent> events = sim::AutoplayStep(h.play, d.controls);
     ASSERT_TRUE(OnlyOfKinds(events, d.kinds)) << "frame " << frame;
-    input::DispatchAll(h.g, h.p, events);
+    input::DispatchAll(h.play, h.p, events);
     watcher.Look(h.g);
     h.Frames(1);
     watcher.Look(h.g);

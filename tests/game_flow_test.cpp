@@ -27,7 +27,7 @@ std::vector<std::string> OpenAndPlay(const std::string& appPath, const char* tun
   return {"stop song", "close song", "open \"" + appPath + "data/" + tune + "\" alias song", "play song"};
 }
 
-void Press(HeadlessGame& h, int key) { input::KeyDown(h.g, h.p, key); }
+void Press(HeadlessGame& h, int key) { input::KeyDown(h.play, h.p, key); }
 
 // The hand-built saved game resumed: score 650, best score 15000, music on.
 void Resume(HeadlessGame& h) {
@@ -278,6 +278,93 @@ TEST(GameFlowNextGame, GameClearedWhilePausedStartsTheNextPaused) {
   EXPECT_EQ(h.g.Paused, kSet);
   Press(h, media::kKeySpace);
   EXPECT_EQ(h.g.Paused, kClear);
+}
+
+
+// ---------------------------------------------------------------------------
+// The end told to the layer above
+
+// What a listener heard, and what the platform had been asked by then.
+struct Heard {
+  game::Ending ending;
+  int32_t score;
+  bool newRecord;
+  std::vector<int> effectsBefore;
+  size_t filesBefore;
+};
+
+struct Listener {
+  bool keepsBest = true;
+  std::vector<Heard> heard;
+  game::EndListener ends;
+  explicit Listener(const media::HeadlessPlatform& p)
+      : ends{[this] { return keepsBest; },
+             [this, &p](game::Game&, media::Platform&, const game::EndReport& r) {
+               std::vector<int> effects;
+               for (const media::EffectEvent& e : p.effects) effects.push_back(e.index);
+               heard.push_back({r.ending, r.score, r.newRecord, effects, p.files.size()});
+             }} {}
+};
+
+// The game tells its end once, after its own effect and before anything is
+// written; whether a score is a record is the listener's to allow.
+TEST(GameFlowEnd, TheListenerHearsEachEndOnceAfterItsEffect) {
+  struct Case {
+    const char* what;
+    bool clear, keepsBest;
+    int32_t bestBefore;
+    game::Ending ending;
+    bool newRecord;
+    int effect;  // the end's own
+  };
+  const Case cases[] = {
+      {"clear above the best", true, true, 600, game::Ending::GameClear, true, 5},
+      {"clear below the best", true, true, 15000, game::Ending::GameClear, false, 7},
+      {"clear above a best it may not keep", true, false, 600, game::Ending::GameClear, false, 7},
+      {"game over above the best", false, true, 600, game::Ending::GameOver, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessGame h;
+    Resume(h);
+    Listener listener(h.p);
+    listener.keepsBest = c.keepsBest;
+    h.g.Ends = &listener.ends;
+    if (c.clear) {
+      Clear(h, c.bestBefore);
+    } else {
+      h.g.HighScore = c.bestBefore;
+      h.p.effects.clear();
+      h.p.files.clear();
+      GameOver(h);
+      h.Frames(5);
+    }
+    ASSERT_EQ(listener.heard.size(), 1u);
+    const Heard& heard = listener.heard[0];
+    EXPECT_EQ(heard.ending, c.ending);
+    EXPECT_EQ(heard.score, 650);
+    EXPECT_EQ(heard.newRecord, c.newRecord);
+    EXPECT_EQ(heard.effectsBefore.back(), c.effect);
+    EXPECT_EQ(heard.filesBefore, 0u);
+    EXPECT_TRUE(h.p.files.empty()) << "the game writes no file of its own";
+    if (c.clear) {
+      EXPECT_EQ(game::NewRecord(h.g), c.newRecord) << "the clear screen shows what the listener heard";
+    }
+  }
+}
+
+// A game with no one above it plays its end as ever, keeps nothing, and
+// counts a score above the best as a record.
+TEST(GameFlowEnd, AGameOnItsOwnClearsWithoutWriting) {
+  HeadlessGame h;
+  Resume(h);
+  h.g.Ends = nullptr;
+  Clear(h, 600);
+  EXPECT_EQ(h.g.ClearShown, kSet);
+  ASSERT_EQ(h.p.effects.size(), 1u);
+  EXPECT_EQ(h.p.effects[0].index, 5) << "the record fanfare";
+  EXPECT_TRUE(game::NewRecord(h.g));
+  EXPECT_TRUE(h.p.files.empty());
 }
 
 }  // namespace

@@ -218,16 +218,17 @@ TEST(SaveFolder, AGameResumesFromItsSaveFolderAndSavesThereOnly) {
   fs::copy_file(testing_support::FixtureDir() + "save_record2.dat", folder + "record2.dat");
   fs::copy_file(testing_support::FixtureDir() + "save_kiroku.txt", folder + "kiroku.txt");
   media::HeadlessPlatform p(program.path, testing_support::AssetDir(), folder);
-  game::Game g;
+  lists::Play play;
+  const game::Game& g = play.game;
   frame::Loop loop;
-  frame::StartUp(g, p, loop);
+  frame::StartUp(play, p, loop);
   EXPECT_EQ(g.SaveFolder, folder);
   EXPECT_EQ(g.HighScore, 15000) << "the best score comes from the save folder";
-  input::KeyDown(g, p, media::kKeyY);  // continue the saved game
+  input::KeyDown(play, p, media::kKeyY);  // continue the saved game
   ASSERT_EQ(g.Score, 650);
-  for (int i = 0; i < 3; ++i) frame::LoopPass(g, p, loop);
-  input::KeyDown(g, p, media::kKeyEsc);
-  input::KeyDown(g, p, media::kKeyY);  // save and quit
+  for (int i = 0; i < 3; ++i) frame::LoopPass(play, p, loop);
+  input::KeyDown(play, p, media::kKeyEsc);
+  input::KeyDown(play, p, media::kKeyY);  // save and quit
   ASSERT_TRUE(p.Ended());
   EXPECT_EQ(p.files, (std::vector<std::string>{folder + "record2.dat", folder + "kiroku.txt"}));
   EXPECT_TRUE(FilesUnder(program.path).empty()) << "nothing beside the program";

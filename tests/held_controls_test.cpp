@@ -17,7 +17,7 @@ using testing_support::HeadlessGame;
 using namespace testing_support::screens;
 
 void Send(HeadlessGame& h, InputKind kind, int code, double x = 0.0) {
-  input::DispatchEvent(h.g, h.p, {kind, code, x});
+  input::DispatchEvent(h.play, h.p, {kind, code, x});
 }
 
 // The cannon's steps over `frames` frames.

@@ -338,7 +338,7 @@ TEST_F(HudTest, AfterTheSaveQuestionIsCancelledTheNextFrameDrawsTheHudInRegularW
   g.Paused = kSet;
   g.SavePrompt = kSet;
   h.Frames(1);
-  input::DispatchEvent(g, h.p, {media::InputKind::KeyDown, media::kKeyC, 0.0});
+  input::DispatchEvent(h.play, h.p, {media::InputKind::KeyDown, media::kKeyC, 0.0});
   // The stack's first letter, the remaining count and the score; then a scrolling letter.
   const std::pair<int, int> hudTexts[] = {{435, 445}, {150, 130}, {0, 130}};
   auto boldAt = [&](int x, int y) {

@@ -27,9 +27,9 @@ constexpr int kKeyA = 65;         // a key the game does not handle
 
 void Press(HeadlessGame& h, int key) {
   if (key == kDoubleClick)
-    input::DblClick(h.g, h.p);
+    input::DblClick(h.play, h.p);
   else
-    input::KeyDown(h.g, h.p, key);
+    input::KeyDown(h.play, h.p, key);
 }
 
 // ---------------------------------------------------------------------------

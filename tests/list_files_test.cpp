@@ -40,7 +40,7 @@ struct GameInPlay {
     saved = lists::StoreSavedGame(h.g, "0123456789abcdef");
     text = lists::EncodeSavedGame(saved);
   }
-  const std::vector<lists::Entry>& Words() const { return h.g.Offer.choices[1].list.entries; }
+  const std::vector<lists::Entry>& Words() const { return h.play.offer.choices[1].list.entries; }
 };
 
 TEST(ListSavedGame, WhatIsWrittenIsReadBackAndCanBeContinued) {
@@ -122,7 +122,7 @@ TEST(ListSavedGame, ADamagedSavedGameIsKeptAsideAndTheTitleSaysSo) {
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("is kept as " + own + "game.txt.bad"), std::string::npos) << errors;
   Press(h, media::kKeyL);
-  EXPECT_EQ(lists::SavedGameMark(h.g), 0);
+  EXPECT_EQ(lists::SavedGameMark(h.play), 0);
   h.Frames(95);
   EXPECT_TRUE(h.DrewText("前回の保存は読めないため再開できません（別名で保管）"));
 }
@@ -137,7 +137,7 @@ TEST(ListSavedGame, ASaveCutShortIsUndoneOrFinishedAtTheNextStart) {
     WriteBytes(ListsFolder(h) + "mid.tsv", ListText(60, 12));
     const std::string own = h.dir.path + "data/list-saves/mid.tsv/";
     lists::SavedGame saved = game.saved;
-    saved.digest = game.h.g.Offer.choices[1].digest;
+    saved.digest = game.h.play.offer.choices[1].digest;
     const std::string text = lists::EncodeSavedGame(saved);
     if (committed) {
       WriteBytes(own + "game.txt", text);           // the commit: game.txt is in place
@@ -148,7 +148,7 @@ TEST(ListSavedGame, ASaveCutShortIsUndoneOrFinishedAtTheNextStart) {
       WriteBytes(own + "best.txt.new", lists::EncodeBest(777));
     }
     h.Start();
-    const lists::Choice& list = h.g.Offer.choices[1];
+    const lists::Choice& list = h.play.offer.choices[1];
     EXPECT_TRUE(list.saved.has_value()) << committed;
     EXPECT_EQ(list.best, committed ? 777 : 0);
     EXPECT_FALSE(std::filesystem::exists(own + "game.txt.new"));
@@ -199,7 +199,7 @@ TEST(ListStudy, TheWordsToPractiseAreTheMostMissedFirst) {
 TEST(ListDraws, EveryPassDrawsEveryWordOnceAndFillsItsLastRound) {
   for (int size = 3; size <= 10; ++size) {
     HeadlessGame h(size);
-    std::vector<lists::Entry> words(size);
+    std::vector<game::Word> words(size);
     game::UseWords(h.g, words, game::EveryWord(size));
     const int passDraws = game::PassDraws(h.g);
     ASSERT_EQ(passDraws % 3, 0);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/list_layout.h"
 #include "frame/review.h"
 #include "game/idiom_table.h"
+#include "lists/list_layout.h"
 #include "media/font_lookup.h"
 #include "media/font_metrics.h"
 #include "test_support.h"
@@ -87,7 +87,7 @@ TEST(ListLayout, EveryBuiltInReadingAndMeaningFits) {
   std::string tsv;
   for (const game::IdiomRow& row : game::kIdiomTable)
     tsv += std::string(row.idiom) + "\t" + row.reading + "\t" + row.meaning + "\n";
-  const lists::WordList list = lists::ReadWordList("built-in.tsv", tsv, GameFace(), frame::ListLayout());
+  const lists::WordList list = lists::ReadWordList("built-in.tsv", tsv, GameFace(), lists::ListLayout());
   EXPECT_EQ(list.entries.size(), game::kIdiomTable.size());
   for (const std::string& message : list.messages) ADD_FAILURE() << message;
 }
@@ -116,7 +116,7 @@ void ExpectRoomBeside(const RecordedText& shown, const lists::Room& room, const 
 }
 
 TEST(ListLayout, TheRoomsAreWhereTheFrameDrawsReadingsAndMeanings) {
-  const lists::Layout layout = frame::ListLayout();
+  const lists::Layout layout = lists::ListLayout();
   ASSERT_EQ(layout.reading.size(), 2u);
   ASSERT_EQ(layout.meaning.size(), 2u);
 
@@ -155,7 +155,7 @@ TEST(ListLayout, TheRoomsAreWhereTheFrameDrawsReadingsAndMeanings) {
 
 TEST(ExampleLists, TheTsvAndTheExcelCsvHoldTheSameList) {
   const lists::TextMetrics face = GameFace();
-  const lists::Layout layout = frame::ListLayout();
+  const lists::Layout layout = lists::ListLayout();
   const std::string dir = testing_support::SourceDir() + "/docs/examples/";
   const lists::WordList tsv =
       lists::ReadWordList("yojijukugo.tsv", testing_support::ReadBytes(dir + "yojijukugo.tsv"), face, layout);

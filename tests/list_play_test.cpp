@@ -39,7 +39,7 @@ template <typename Done>
 void AutoplayChecked(HeadlessGame& h, int frames, Done done) {
   for (int i = 0; i < frames && !h.p.Ended() && !done(); ++i) {
     AutoplayUntil(h, 1, [] { return false; });
-    const std::vector<std::string> problems = sim::CheckInvariants(h.g);
+    const std::vector<std::string> problems = sim::CheckInvariants(h.play);
     ASSERT_TRUE(problems.empty()) << "frame " << i << ": " << problems.front();
   }
 }
@@ -60,7 +60,7 @@ TEST(ListGame, TwelveWordsPlayTwoPassesToAGameClearThatKeepsOnlyTheListsOwnFiles
   WriteBytes(ListsFolder(h) + "twelve.tsv", ListText(0, 12, "十二語"));
   h.Start();
   Press(h, media::kKeyL);
-  ASSERT_EQ(lists::Chosen(h.g)->list.title, "十二語");
+  ASSERT_EQ(lists::Chosen(h.play.offer)->list.title, "十二語");
   ASSERT_EQ(h.g.Idiom.size(), 12u);
   EXPECT_EQ(h.g.HighScore, 0) << "a new list has no best score yet";
   h.StartPlaying(1);
@@ -90,9 +90,9 @@ TEST(ListGame, FourWordsFillTheirLastRoundOfEachPassWithWordsDrawnBefore) {
   HeadlessGame h(8);
   const std::string list = h.dir.path + "four.tsv";
   WriteBytes(list, ListText(20, 4));
-  h.g.Offer.requested = {list};
+  h.play.offer.requested = {list};
   h.Start();
-  ASSERT_EQ(lists::Chosen(h.g)->list.title, "four") << "a list of the command line is chosen";
+  ASSERT_EQ(lists::Chosen(h.play.offer)->list.title, "four") << "a list of the command line is chosen";
   h.StartPlaying(2);
   testing_support::RoundWatcher watcher(h.g, 1);
   h.Frames(1);
@@ -140,9 +140,9 @@ TEST(ListGame, ASavedListGameComesBackAsItWasAndPlaysOn) {
   HeadlessGame next(12);
   fs::copy(saved.h.dir.path + "data", next.dir.path + "data", fs::copy_options::recursive);
   next.Start();
-  EXPECT_EQ(lists::SavedGameMark(next.g), 0) << "the built-in game has no saved game";
+  EXPECT_EQ(lists::SavedGameMark(next.play), 0) << "the built-in game has no saved game";
   Press(next, media::kKeyL);
-  ASSERT_EQ(lists::SavedGameMark(next.g), 1);
+  ASSERT_EQ(lists::SavedGameMark(next.play), 1);
   next.Frames(95);
   EXPECT_TRUE(next.DrewText("前回の続きからゲームを始めますか？"));
   Press(next, media::kKeyY);
@@ -182,7 +182,7 @@ TEST(ListGame, ASavedGameOfAListThatChangedIsNotOfferedAndIsKeptAside) {
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("its list has changed since"), std::string::npos) << errors;
   Press(next, media::kKeyL);
-  EXPECT_EQ(lists::SavedGameMark(next.g), 0);
+  EXPECT_EQ(lists::SavedGameMark(next.play), 0);
   const std::string moved = ListSaves(next, "kanji.tsv");
   EXPECT_FALSE(fs::exists(moved + "game.txt"));
   EXPECT_EQ(ReadBytes(moved + "game.txt.bad"), savedBytes) << "kept aside whole, never deleted";
@@ -201,7 +201,7 @@ TEST(ListGame, TheStudyRecordCountsByWordSoAnEditedListKeepsItsFigures) {
   WriteBytes(record, "drawn answered word\n7 2 " + kept + "\n4 1 " + gone + "\n");
   h.Start();
   Press(h, media::kKeyL);
-  ASSERT_EQ(lists::Chosen(h.g)->list.title, "study");
+  ASSERT_EQ(lists::Chosen(h.play.offer)->list.title, "study");
   h.StartPlaying(1);
   AutoplayUntil(h, 3000, [&] { return h.g.DrawCount >= 6 || h.g.CycleCount > 0; });
   testing_support::LoseCannon(h);
@@ -226,10 +226,10 @@ TEST(ListGame, ThePracticeOfAListTakesItsWeakWordsByWordAfterTheListIsReordered)
   WriteBytes(ListSaves(h, "rev.tsv") + "study.txt", "drawn answered word\n3 0 " + word(51) + "\n4 3 " + word(53) +
                                                         "\n5 1 " + word(55) + "\n2 2 " + word(52) + "\n");
   h.Start();
-  ASSERT_EQ(h.g.Offer.choices.size(), 3u) << "標準, the list, its practice";
+  ASSERT_EQ(h.play.offer.choices.size(), 3u) << "標準, the list, its practice";
   Press(h, media::kKeyL);
   Press(h, media::kKeyL);
-  const lists::Choice& practice = *lists::Chosen(h.g);
+  const lists::Choice& practice = *lists::Chosen(h.play.offer);
   ASSERT_EQ(practice.kind, lists::ChoiceKind::Practice);
   std::vector<std::string> words;
   for (int16_t i : practice.pool) words.push_back(h.g.Idiom[i]);

@@ -28,6 +28,6 @@ std::string ListSaves(const HeadlessGame& h, const std::string& listFile) {
   return h.dir.path + "data/list-saves/" + listFile + "/";
 }
 
-void Press(HeadlessGame& h, int key) { input::KeyDown(h.g, h.p, key); }
+void Press(HeadlessGame& h, int key) { input::KeyDown(h.play, h.p, key); }
 
 }  // namespace testing_support

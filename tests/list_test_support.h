@@ -35,7 +35,7 @@ void AutoplayUntil(HeadlessGame& h, int frames, Done done);
 template <typename Done>
 void testing_support::AutoplayUntil(HeadlessGame& h, int frames, Done done) {
   for (int i = 0; i < frames && !h.p.Ended() && !done(); ++i) {
-    input::DispatchAll(h.g, h.p, sim::AutoplayStep(h.g));
+    input::DispatchAll(h.play, h.p, sim::AutoplayStep(h.play));
     h.Frames(1);
   }
 }

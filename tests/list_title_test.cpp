@@ -49,7 +49,7 @@ TEST(ListTitle, WithNothingToChooseTheTitleIsTheBuiltInGamesAloneAndLDoesNothing
   // Two weak idioms are too few to practise.
   WriteBuiltInStudy(h, "0 3 1 挙措進退\n1 2 0 気宇壮大\n2 4 4 半死半生\n");
   h.Start();
-  EXPECT_FALSE(lists::ChoiceShown(h.g));
+  EXPECT_FALSE(lists::ChoiceShown(h.play.offer));
   h.Frames(95);
   const std::vector<media::RecordedText> before = h.Texts();
   EXPECT_TRUE(TextsStarting(h, "出題").empty());
@@ -58,7 +58,7 @@ TEST(ListTitle, WithNothingToChooseTheTitleIsTheBuiltInGamesAloneAndLDoesNothing
   h.Frames(1);
   ASSERT_EQ(h.Texts().size(), before.size());
   EXPECT_EQ(h.g.Idiom.size(), 102u);
-  EXPECT_FALSE(h.g.Offer.messagesShown);
+  EXPECT_FALSE(h.play.offer.messagesShown);
 }
 
 TEST(ListTitle, TheLineSaysWhatIsPlayedAndLStepsThroughEveryChoiceAboveTheQuestions) {
@@ -106,46 +106,46 @@ TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRea
   EXPECT_EQ(h.g.TitleShown, kSet) << "an unplayable list never starts";
 
   Press(h, media::kKeyM);
-  ASSERT_TRUE(h.g.Offer.messagesShown);
+  ASSERT_TRUE(h.play.offer.messagesShown);
   h.Frames(1);
   EXPECT_TRUE(h.DrewText("一覧のメッセージ"));
   EXPECT_FALSE(TextsStarting(h, "short.tsv:3: ").empty());
   Press(h, media::kKeyEnd);
-  const int16_t last = h.g.Offer.messagesScroll;
+  const int16_t last = h.play.offer.messagesScroll;
   ASSERT_GT(last, 2);
   Press(h, media::kKeyDown);
-  EXPECT_EQ(h.g.Offer.messagesScroll, last) << "no further than the last screen";
+  EXPECT_EQ(h.play.offer.messagesScroll, last) << "no further than the last screen";
   Press(h, media::kKeyHome);
-  EXPECT_EQ(h.g.Offer.messagesScroll, 0);
-  input::DispatchEvent(h.g, h.p, {media::InputKind::Wheel, -2, 0.0});
-  EXPECT_EQ(h.g.Offer.messagesScroll, 2);
+  EXPECT_EQ(h.play.offer.messagesScroll, 0);
+  input::DispatchEvent(h.play, h.p, {media::InputKind::Wheel, -2, 0.0});
+  EXPECT_EQ(h.play.offer.messagesScroll, 2);
   Press(h, media::kKeyPageDown);
-  EXPECT_GT(h.g.Offer.messagesScroll, 2);
+  EXPECT_GT(h.play.offer.messagesScroll, 2);
   for (int start = 0; start < last; ++start) {
     Press(h, media::kKeyHome);
     for (int i = 0; i < start; ++i) Press(h, media::kKeyDown);
     Press(h, media::kKeyPageDown);
     Press(h, media::kKeyPageUp);
-    EXPECT_EQ(h.g.Offer.messagesScroll, start) << "Page Down and Page Up from message " << start;
+    EXPECT_EQ(h.play.offer.messagesScroll, start) << "Page Down and Page Up from message " << start;
   }
-  input::DispatchEvent(h.g, h.p, {media::InputKind::DblClick, 0, 0.0});
+  input::DispatchEvent(h.play, h.p, {media::InputKind::DblClick, 0, 0.0});
   Press(h, media::kKeyEsc);
-  EXPECT_FALSE(h.g.Offer.messagesShown);
+  EXPECT_FALSE(h.play.offer.messagesShown);
   EXPECT_FALSE(h.p.Ended()) << "Esc closes the page only";
   Press(h, media::kKeyL);
-  EXPECT_EQ(lists::Chosen(h.g)->kind, lists::ChoiceKind::BuiltIn);
+  EXPECT_EQ(lists::Chosen(h.play.offer)->kind, lists::ChoiceKind::BuiltIn);
   Press(h, media::kKeyM);
-  EXPECT_FALSE(h.g.Offer.messagesShown) << "the built-in game has no messages";
+  EXPECT_FALSE(h.play.offer.messagesShown) << "the built-in game has no messages";
 }
 
 TEST(ListTitle, AListOfTheCommandLineThatCannotBeReadIsShownAndTheBuiltInGameIsChosen) {
   HeadlessGame h;
-  h.g.Offer.requested = {h.dir.path + "nowhere.tsv"};
+  h.play.offer.requested = {h.dir.path + "nowhere.tsv"};
   testing::internal::CaptureStderr();
   h.Start();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("nowhere.tsv: There is no such file."), std::string::npos) << errors;
-  EXPECT_EQ(lists::Chosen(h.g)->kind, lists::ChoiceKind::BuiltIn);
+  EXPECT_EQ(lists::Chosen(h.play.offer)->kind, lists::ChoiceKind::BuiltIn);
   h.Frames(95);
   EXPECT_TRUE(h.DrewText("出題：標準（102語）　Ｌキー：切り替え"));
   h.StartPlaying(1);
@@ -157,14 +157,14 @@ TEST(ListTitle, TwoListsOfOneFileNameAreOneListTheCommandLinesFirst) {
   const std::string given = h.dir.path + "mine/x.tsv";
   WriteBytes(given, ListText(0, 4, "持参"));
   WriteBytes(ListsFolder(h) + "x.tsv", ListText(10, 5, "置いた"));
-  h.g.Offer.requested = {given, given};
+  h.play.offer.requested = {given, given};
   testing::internal::CaptureStderr();
   h.Start();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("the list " + given + " has the same name and is offered instead"), std::string::npos)
       << errors;
-  ASSERT_EQ(h.g.Offer.choices.size(), 2u) << "標準 and one x.tsv";
-  EXPECT_EQ(lists::Chosen(h.g)->list.title, "持参");
+  ASSERT_EQ(h.play.offer.choices.size(), 2u) << "標準 and one x.tsv";
+  EXPECT_EQ(lists::Chosen(h.play.offer)->list.title, "持参");
 }
 
 TEST(ListTitle, TheSimChoosesAListOfItsCommandLineAndDumpsItsWords) {
@@ -207,8 +207,8 @@ TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {
   HeadlessGame h;
   WriteBuiltInStudy(h, "0 4 1 挙措進退\n1 2 2 気宇壮大\n2 5 1 半死半生\n3 1 0 千紫万紅\n4 3 2 剛毅木訥\n");
   h.Start();
-  ASSERT_EQ(h.g.Offer.choices.size(), 2u);
-  const lists::Choice& practice = h.g.Offer.choices[1];
+  ASSERT_EQ(h.play.offer.choices.size(), 2u);
+  const lists::Choice& practice = h.play.offer.choices[1];
   EXPECT_EQ(practice.kind, lists::ChoiceKind::Practice);
   EXPECT_EQ(practice.pool, (std::vector<int16_t>{2, 0, 3, 4}));
   Press(h, media::kKeyL);
@@ -222,9 +222,9 @@ TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {
     lines += std::to_string(i) + " " + std::to_string(2 + i % 3) + " 1 " + game::kIdiomTable[i].idiom + "\n";
   WriteBuiltInStudy(many, lines);
   many.Start();
-  ASSERT_EQ(many.g.Offer.choices.size(), 2u);
-  EXPECT_EQ(many.g.Offer.choices[1].pool.size(), 30u);
-  EXPECT_EQ(many.g.Offer.choices[1].pool.front(), 2) << "missed twice, the first such";
+  ASSERT_EQ(many.play.offer.choices.size(), 2u);
+  EXPECT_EQ(many.play.offer.choices[1].pool.size(), 30u);
+  EXPECT_EQ(many.play.offer.choices[1].pool.front(), 2) << "missed twice, the first such";
 }
 
 TEST(ListTitle, APracticeGameCountsInTheStudyRecordButItsScoreIsNeverABest) {

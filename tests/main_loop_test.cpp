@@ -23,7 +23,7 @@ constexpr InputEvent kZ{InputKind::KeyDown, media::kKeyZ, 0.0};
 constexpr InputEvent kEsc{InputKind::KeyDown, media::kKeyEsc, 0.0};
 constexpr const char* kStatus = "status song mode";
 
-void Pass(HeadlessGame& h) { frame::LoopPass(h.g, h.p, h.loop); }
+void Pass(HeadlessGame& h) { frame::LoopPass(h.play, h.p, h.loop); }
 
 // Frame starts of `passes` loop passes, with `workMs` spent inside each frame.
 std::vector<uint32_t> FrameStarts(HeadlessGame& h, int passes, uint32_t workMs) {
@@ -182,7 +182,7 @@ TEST(QuittingHandler, EscAfterTheFlipStopsTheDispatchAndNoFurtherFrameIsDrawn) {
 TEST(QuittingHandler, RunGameReturnsStatusZeroWithoutDrawingAFrame) {
   HeadlessGame h;
   h.p.pending.push_back(kEsc);
-  EXPECT_EQ(frame::RunGame(h.g, h.p), 0);
+  EXPECT_EQ(frame::RunGame(h.play, h.p), 0);
   EXPECT_TRUE(h.p.LastFrame().empty());
   EXPECT_TRUE(h.p.displayRestored);
   EXPECT_TRUE(h.p.files.empty()) << "quitting writes nothing";
@@ -248,9 +248,9 @@ TEST(MusicCheck, NoneWhileTheMusicIsOffAndTheFirstMayComeRightAfterItIsOnAgain) 
   HeadlessGame h;
   h.Start();
   h.Frames(10);
-  input::DispatchEvent(h.g, h.p, kZ);  // off
+  input::DispatchEvent(h.play, h.p, kZ);  // off
   EXPECT_TRUE(MusicChecks(h, 200).empty());
-  input::DispatchEvent(h.g, h.p, kZ);  // on again, MusicTick left as it was
+  input::DispatchEvent(h.play, h.p, kZ);  // on again, MusicTick left as it was
   EXPECT_EQ(MusicChecks(h, 1).size(), 1u);
 }
 

@@ -90,7 +90,7 @@ LoopLog RunLoop(HeadlessGame& h, int passes) {
   LoopLog log;
   for (int i = 0; i < passes; ++i) {
     h.p.music.clear();
-    frame::LoopPass(h.g, h.p, h.loop);
+    frame::LoopPass(h.play, h.p, h.loop);
     if (h.p.music.empty()) continue;
     EXPECT_EQ(h.p.music.front(), kStatus);
     log.checks.push_back(h.loop.FrameStart);
@@ -136,7 +136,7 @@ TEST(MusicSwitch, ZOffSendsOnlyTheStopAndThenNothingEvenWhenTheSongWouldHaveEnde
   h.Start();
   h.Frames(10);
   h.p.music.clear();
-  input::DispatchEvent(h.g, h.p, kZ);
+  input::DispatchEvent(h.play, h.p, kZ);
   EXPECT_EQ(h.g.MusicOn, game::kClear);
   EXPECT_EQ(h.p.music, Commands{"stop song"});
   h.p.music.clear();
@@ -150,11 +150,11 @@ TEST(MusicSwitch, ZOnReopensTheGameMusicAndPlaysItFromItsStart) {
   h.p.songLength = 100000;
   h.Start();
   h.Frames(100);
-  input::DispatchEvent(h.g, h.p, kZ);  // off, in the middle of the song
+  input::DispatchEvent(h.play, h.p, kZ);  // off, in the middle of the song
   h.Frames(100);
   h.p.music.clear();
   const int32_t tickBefore = h.g.MusicTick;
-  input::DispatchEvent(h.g, h.p, kZ);
+  input::DispatchEvent(h.play, h.p, kZ);
   EXPECT_EQ(h.g.MusicOn, game::kSet);
   EXPECT_EQ(h.p.music, (Commands{"stop song", "close song",
                                  "open \"" + game::DataFile(h.g.AppPath, media::kGameTuneFile) + "\" alias song", "play song"}));
@@ -172,7 +172,7 @@ TEST(MusicSwitch, ZOnAlsoWorksOnTheGameOverScreen) {
   h.g.Dying = game::kSet;
   h.g.MusicOn = game::kClear;
   h.p.music.clear();
-  input::DispatchEvent(h.g, h.p, kZ);
+  input::DispatchEvent(h.play, h.p, kZ);
   ASSERT_EQ(h.p.music.size(), 4u);
   EXPECT_EQ(h.p.music[2], "open \"" + h.g.AppPath + "data/bgm2.mid\" alias song");
   EXPECT_EQ(h.g.MusicOn, game::kSet);

@@ -23,7 +23,7 @@ using testing_support::Changes;
 using testing_support::HeadlessGame;
 using namespace testing_support::screens;
 
-void Send(HeadlessGame& h, InputEvent e) { input::DispatchEvent(h.g, h.p, e); }
+void Send(HeadlessGame& h, InputEvent e) { input::DispatchEvent(h.play, h.p, e); }
 void PadDown(HeadlessGame& h, int button) { Send(h, {InputKind::PadDown, button, 0.0}); }
 void PadPress(HeadlessGame& h, int button) {
   PadDown(h, button);
@@ -76,8 +76,8 @@ void ListMessages(HeadlessGame& h) {
   Key(h, media::kKeyL);
   Key(h, media::kKeyM);
   Key(h, media::kKeyPageDown);
-  ASSERT_TRUE(h.g.Offer.messagesShown);
-  ASSERT_GT(h.g.Offer.messagesScroll, 0);
+  ASSERT_TRUE(h.play.offer.messagesShown);
+  ASSERT_GT(h.play.offer.messagesScroll, 0);
 }
 
 // ---------------------------------------------------------------------------

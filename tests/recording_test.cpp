@@ -41,19 +41,20 @@ struct Play {
   virtual ~Play() = default;
   virtual media::Platform& Game() = 0;
   TempDir dir;
-  game::Game g;
+  lists::Play play;
+  game::Game& g = play.game;
   media::HeadlessPlatform p{dir.path, testing_support::AssetDir()};
   frame::Loop loop;
 
-  void Start() { frame::StartUp(g, Game(), loop); }
+  void Start() { frame::StartUp(play, Game(), loop); }
   void Frames(int n, const std::vector<InputEvent>& first = {}) {
     p.pending.insert(p.pending.end(), first.begin(), first.end());
-    for (int i = 0; i < n && !Game().Ended(); ++i) frame::LoopPass(g, Game(), loop);
+    for (int i = 0; i < n && !Game().Ended(); ++i) frame::LoopPass(play, Game(), loop);
   }
   // The sim's player until `done` holds (or the frames run out).
   template <typename Done>
   void Autoplay(int most, Done done) {
-    for (int i = 0; i < most && !done(g) && !Game().Ended(); ++i) Frames(1, sim::AutoplayStep(g));
+    for (int i = 0; i < most && !done(g) && !Game().Ended(); ++i) Frames(1, sim::AutoplayStep(play));
   }
 };
 
@@ -64,8 +65,8 @@ struct Plain : Play {
 
 struct Recorded : Play {
   explicit Recorded(uint64_t seed = kSeed, const std::vector<std::string>& lists = {})
-      : recorder(p, g, out, HeaderWithSeed(seed, lists), "test.rec") {
-    g.Offer.requested = lists;
+      : recorder(p, play, out, HeaderWithSeed(seed, lists), "test.rec") {
+    play.offer.requested = lists;
   }
   media::Platform& Game() override { return recorder; }
   std::string Finish() {
@@ -110,7 +111,8 @@ struct Replayed {
   std::string refusal;
   TempDir dir;
   media::HeadlessPlatform p{dir.path, testing_support::AssetDir()};
-  game::Game g;
+  lists::Play play;
+  game::Game& g = play.game;
 };
 
 std::unique_ptr<Replayed> ReplayText(const std::string& text, replay::Pace pace = replay::Pace::Fastest,
@@ -124,7 +126,7 @@ std::unique_ptr<Replayed> ReplayText(const std::string& text, replay::Pace pace 
     return r;
   }
   r->p.pending.assign(viewer.begin(), viewer.end());
-  r->verdict = replay::Replay(reader, *opening.header, r->g, r->p, pace);
+  r->verdict = replay::Replay(reader, *opening.header, r->play, r->p, pace);
   return r;
 }
 
@@ -166,7 +168,7 @@ TEST(RecordReplay, AGameSavedOnTheWayOutReplaysIdenticallyWithTheSameSoundsAndPi
   EXPECT_EQ(replayed->verdict.outcome, Outcome::Identical) << replay::Report(replayed->verdict);
   EXPECT_GT(replayed->verdict.frames, 200);
   EXPECT_EQ(replayed->verdict.score, play.g.Score);
-  EXPECT_EQ(replay::StateDigest(replayed->g), replay::StateDigest(play.g));
+  EXPECT_EQ(replay::StateDigest(replayed->play), replay::StateDigest(play.play));
   EXPECT_TRUE(SameEffects(replayed->p.effects, play.p.effects));
   EXPECT_EQ(MusicWithout(replayed->p.music, replayed->dir.path), MusicWithout(play.p.music, play.dir.path));
   EXPECT_EQ(replayed->p.LastFrame().size(), play.p.LastFrame().size());
@@ -184,22 +186,23 @@ TEST(RecordReplay, AGameSavedOnTheWayOutReplaysIdenticallyWithTheSameSoundsAndPi
 TEST(Checkpoint, TheStateDigestTellsEveryVariableButTheFolders) {
   struct Change {
     const char* what;
-    std::function<void(game::Game&)> make;
+    std::function<void(lists::Play&)> make;
     bool differs;
   };
   const Change changes[] = {
-      {"a save that failed", [](game::Game& g) { g.SaveFailed = true; }, true},
-      {"record2.dat unreadable", [](game::Game& g) { g.RecordUnreadable = true; }, true},
-      {"the score", [](game::Game& g) { g.Score = 10; }, true},
-      {"the list messages shown", [](game::Game& g) { g.Offer.messagesShown = true; }, true},
-      {"the program's folder", [](game::Game& g) { g.AppPath = "/elsewhere/"; }, false},
-      {"the save folder", [](game::Game& g) { g.SaveFolder = "/elsewhere/saves/"; }, false},
+      {"a save that failed", [](lists::Play& p) { p.game.SaveFailed = true; }, true},
+      {"record2.dat unreadable", [](lists::Play& p) { p.game.RecordUnreadable = true; }, true},
+      {"the score", [](lists::Play& p) { p.game.Score = 10; }, true},
+      {"the list messages shown", [](lists::Play& p) { p.offer.messagesShown = true; }, true},
+      {"the program's folder", [](lists::Play& p) { p.game.AppPath = "/elsewhere/"; }, false},
+      {"the save folder", [](lists::Play& p) { p.game.SaveFolder = "/elsewhere/saves/"; }, false},
   };
-  const std::string unchanged = replay::StateDigest(game::Game{});
+  const lists::Play untouched;
+  const std::string unchanged = replay::StateDigest(untouched);
   for (const Change& c : changes) {
-    game::Game g;
-    c.make(g);
-    EXPECT_EQ(replay::StateDigest(g) != unchanged, c.differs) << c.what;
+    lists::Play play;
+    c.make(play);
+    EXPECT_EQ(replay::StateDigest(play) != unchanged, c.differs) << c.what;
   }
 }
 
@@ -208,7 +211,7 @@ TEST(RecordReplay, TheGameRecordedPlaysAndSavesExactlyAsTheGameNotRecorded) {
   PlaySavedGame(plain);
   Recorded recorded;
   PlaySavedGame(recorded);
-  EXPECT_EQ(replay::StateDigest(recorded.g), replay::StateDigest(plain.g));
+  EXPECT_EQ(replay::StateDigest(recorded.play), replay::StateDigest(plain.play));
   EXPECT_TRUE(SameEffects(recorded.p.effects, plain.p.effects));
   for (const char* file : {"data/record2.dat", "data/kiroku.txt", "data/study.txt"})
     EXPECT_EQ(ReadBytes(recorded.dir.path + file), ReadBytes(plain.dir.path + file)) << file;
@@ -240,7 +243,7 @@ TEST(RecordReplay, AGameOfAListFromTheCommandLineReplaysWithoutTheListFile) {
   // The list of the command line is the one offered first; L steps away from it and back.
   play.Frames(100, {Key(media::kKeyL)});
   play.Frames(5, {Key(media::kKeyL)});
-  ASSERT_EQ(play.g.Offer.chosen, 1) << "the list is not offered";
+  ASSERT_EQ(play.play.offer.chosen, 1) << "the list is not offered";
   play.Frames(100, {Key(media::kKeyY), {InputKind::DblClick, 0, 0.0}});
   play.Autoplay(4000, [](const game::Game& g) { return g.WordCount >= 2; });
   play.Frames(20, {Key(media::kKeyEsc)});
@@ -253,8 +256,8 @@ TEST(RecordReplay, AGameOfAListFromTheCommandLineReplaysWithoutTheListFile) {
 
   const auto replayed = ReplayText(text);
   EXPECT_EQ(replayed->verdict.outcome, Outcome::Identical) << replay::Report(replayed->verdict);
-  EXPECT_EQ(replayed->g.Offer.chosen, 1);
-  EXPECT_EQ(replayed->g.Offer.choices.at(1).list.title, "授業の熟語");
+  EXPECT_EQ(replayed->play.offer.chosen, 1);
+  EXPECT_EQ(replayed->play.offer.choices.at(1).list.title, "授業の熟語");
   EXPECT_EQ(replayed->verdict.score, play.g.Score);
   EXPECT_FALSE(std::filesystem::exists(replayed->dir.path + "data"));
 }
@@ -419,7 +422,8 @@ TEST(RecordReplay, AFailureOfTheRecordedPlatformIsRaisedAgainInTheReplay) {
   replay::Writer writer(out);
   writer.WriteHeader(HeaderWithSeed(1));
   writer.Call(replay::kFailureCall, replay::Fields(replay::Failure{"open-display", "no display: none here"}));
-  writer.Check(0, replay::StateDigest(game::Game{}), replay::StateWords(game::Game{}));
+  const lists::Play fresh;
+  writer.Check(0, replay::StateDigest(fresh), replay::StateWords(fresh.game));
   writer.End(0, 1);
   testing::internal::CaptureStderr();
   const auto replayed = ReplayText(out.str());
@@ -518,14 +522,15 @@ TEST(RecordReplay, ARecordingOfOtherIdiomsIsRefusedNamingBoth) {
 
 TEST(RecordReplay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGameGoesOn) {
   TempDir dir;
-  game::Game g;
+  lists::Play play;
+  const game::Game& g = play.game;
   media::HeadlessPlatform p(dir.path, testing_support::AssetDir());
   std::ostream broken(nullptr);  // every write fails
   testing::internal::CaptureStderr();
-  replay::RecordingPlatform recorder(p, g, broken, HeaderWithSeed(1), "full.rec");
+  replay::RecordingPlatform recorder(p, play, broken, HeaderWithSeed(1), "full.rec");
   frame::Loop loop;
-  frame::StartUp(g, recorder, loop);
-  for (int i = 0; i < 120; ++i) frame::LoopPass(g, recorder, loop);
+  frame::StartUp(play, recorder, loop);
+  for (int i = 0; i < 120; ++i) frame::LoopPass(play, recorder, loop);
   recorder.Finish(0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "yojishot: the recording full.rec cannot be written any further; the game goes on unrecorded\n");

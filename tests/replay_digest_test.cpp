@@ -118,14 +118,14 @@ class Recorder {
   // Frames played by the built-in player, until `stop` holds.
   void Autoplay(int n, const std::function<bool()>& stop = [] { return false; }) {
     for (int i = 0; i < n && !h_.p.Ended() && !stop(); ++i) {
-      input::DispatchAll(h_.g, h_.p, sim::AutoplayStep(h_.g));
+      input::DispatchAll(h_.play, h_.p, sim::AutoplayStep(h_.play));
       h_.Frames(1);
       Record();
     }
   }
   void Key(int code) { Event({media::InputKind::KeyDown, code, 0.0}); }
   void Event(const media::InputEvent& e) {
-    if (!h_.p.Ended()) input::DispatchEvent(h_.g, h_.p, e);
+    if (!h_.p.Ended()) input::DispatchEvent(h_.play, h_.p, e);
   }
   void File(const std::string& name) {
     Fnv f;

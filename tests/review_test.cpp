@@ -34,8 +34,8 @@ using testing_support::WatchedRound;
 
 constexpr const char* kSavedHeading = "保存するまでに解いた熟語（3語・ラウンドは記録なし）";
 
-void Key(HeadlessGame& h, int code) { input::DispatchEvent(h.g, h.p, {InputKind::KeyDown, code, 0.0}); }
-void Wheel(HeadlessGame& h, int notches) { input::DispatchEvent(h.g, h.p, {InputKind::Wheel, notches, 0.0}); }
+void Key(HeadlessGame& h, int code) { input::DispatchEvent(h.play, h.p, {InputKind::KeyDown, code, 0.0}); }
+void Wheel(HeadlessGame& h, int notches) { input::DispatchEvent(h.play, h.p, {InputKind::Wheel, notches, 0.0}); }
 
 // One line of the review as the player reads it off the screen.
 struct Line {
@@ -413,10 +413,10 @@ TEST(ReviewKeys, OtherKeysAndTheMouseLeaveTheEndScreenAlone) {
   const nlohmann::ordered_json before = Snapshot(h);
   for (int code : {media::kKeyShift, media::kKeyY, media::kKeyN, media::kKeyC, media::kKeySpace, 65, 13})
     Key(h, code);
-  input::DispatchEvent(h.g, h.p, {InputKind::MouseMove, 0, 333.0});
+  input::DispatchEvent(h.play, h.p, {InputKind::MouseMove, 0, 333.0});
   for (int button : {media::kButtonLeft, media::kButtonRight, media::kButtonMiddle})
-    input::DispatchEvent(h.g, h.p, {InputKind::MouseDown, button, 0.0});
-  input::DispatchEvent(h.g, h.p, {InputKind::DblClick, 0, 0.0});
+    input::DispatchEvent(h.play, h.p, {InputKind::MouseDown, button, 0.0});
+  input::DispatchEvent(h.play, h.p, {InputKind::DblClick, 0, 0.0});
   EXPECT_EQ(Changes(before, Snapshot(h)), "[]");
   EXPECT_TRUE(h.p.music.empty());
 

@@ -83,7 +83,7 @@ NextStart StartAgain(const std::string& appDir) {
   testing::internal::GetCapturedStderr();
   NextStart next{PairIn(h.dir.path), h.g.SaveGrid[save::kScoreRow][save::kScoresColumn] > 0, false, TempsIn(h.dir.path)};
   if (next.offered) {
-    input::KeyDown(h.g, h.p, media::kKeyY);
+    input::KeyDown(h.play, h.p, media::kKeyY);
     next.resumed = h.g.TitleShown == 0;
   }
   return next;

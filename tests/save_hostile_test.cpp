@@ -152,7 +152,7 @@ TEST(SaveHostileFiles, OneLineOnStandardErrorAndNothingThePlayerHadIsWrittenOver
     EXPECT_FALSE(left.count("record2.dat.new") || left.count("kiroku.txt.new")) << "temporary files are removed";
     EXPECT_TRUE(left.count("record2.dat.Ab12Cd")) << "a name the game does not make is left alone";
     if (c.offered) {
-      input::KeyDown(h.g, h.p, media::kKeyY);
+      input::KeyDown(h.play, h.p, media::kKeyY);
       EXPECT_EQ(h.g.TitleShown, kClear);
     }
 
@@ -209,16 +209,16 @@ TEST_F(UnreadableRecord, AGameClearDoesNotWriteOverIt) {
 TEST_F(UnreadableRecord, YesOnTheSaveQuestionSaysItCouldNotSaveAndWritesNothing) {
   h.StartPlaying();
   h.g.WordCount = 1;
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
   testing::internal::CaptureStderr();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "start-up has told why";
   EXPECT_FALSE(h.p.Ended());
   EXPECT_EQ(h.g.SavePrompt, kSet);
   h.Frames(1);
   EXPECT_TRUE(h.DrewText(kSaveFailedLine));
   EXPECT_TRUE(h.p.files.empty());
-  input::KeyDown(h.g, h.p, media::kKeyN);
+  input::KeyDown(h.play, h.p, media::kKeyN);
   EXPECT_TRUE(h.p.Ended());
   EXPECT_EQ(ReadBytes(Data(h) + "record2.dat"), before);
   EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
@@ -270,15 +270,15 @@ TEST(SaveBestScore, AClearWithoutARecordKeepsTheBestScoreThePlayerSaw) {
 void SaveQuestionUp(HeadlessGame& h) {
   PutSavedGame(h);
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   h.g.Score = 700;
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
 }
 
 // Y on the save question; what it told on standard error.
 std::string PressY(HeadlessGame& h) {
   testing::internal::CaptureStderr();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   return testing::internal::GetCapturedStderr();
 }
 
@@ -338,7 +338,7 @@ TEST(SaveFails, TheQuestionStillTakesYesNoAndCancel) {
     h.p.failWrites = true;
     PressY(h);
     h.p.failWrites = false;
-    input::KeyDown(h.g, h.p, c.key);
+    input::KeyDown(h.play, h.p, c.key);
     EXPECT_EQ(h.p.Ended(), c.ended);
     if (c.ended) {
       EXPECT_EQ(h.p.ExitStatus(), 0);
@@ -367,8 +367,8 @@ TEST(SaveFails, TheQuestionShowsOneMoreLineUntilItIsClosed) {
   EXPECT_EQ(line.points, 20);
   EXPECT_EQ(line.color, (media::Color{0, 0, 128}));
 
-  input::KeyDown(h.g, h.p, media::kKeyC);  // back to play, and the question again
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyC);  // back to play, and the question again
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
   h.Frames(1);
   EXPECT_FALSE(h.DrewText(kSaveFailedLine));
 
@@ -422,7 +422,7 @@ TEST(SaveCommitted, ASecondRenameThatFailsEndsAsSavedAndTheNextStartFinishesIt) 
   EXPECT_NE(StartCapturing(next).find("it is now complete"), std::string::npos);
   EXPECT_EQ(save::SavedScore(next.g.SaveGrid), 700) << "the game just saved is offered";
   EXPECT_EQ(Names(Data(next)), (std::set<std::string>{"record2.dat", "kiroku.txt"})) << "nothing left over";
-  input::KeyDown(next.g, next.p, media::kKeyY);
+  input::KeyDown(next.play, next.p, media::kKeyY);
   EXPECT_EQ(next.g.TitleShown, kClear) << "and it continues";
   EXPECT_EQ(next.g.Score, 700);
 }
@@ -433,7 +433,7 @@ TEST(SaveCommitted, ASecondRenameThatFailsEndsAsSavedAndTheNextStartFinishesIt) 
 TEST(SaveCommitted, AGameClearFinishesTheSaveBeforeWritingTheRecordAlone) {
   HeadlessGame h;
   SaveQuestionUp(h);
-  input::KeyDown(h.g, h.p, media::kKeyC);
+  input::KeyDown(h.play, h.p, media::kKeyC);
   Put(Data(h) + "kiroku.txt.new", FixtureLetters());
   Put(Data(h) + "kiroku.txt", "the letters of a game before\r\n");
   testing::internal::CaptureStderr();

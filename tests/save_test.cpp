@@ -285,7 +285,7 @@ TEST_F(SaveResumed, StartUpOffersTheSavedGameAndTakesTheBestScore) {
 
 TEST_F(SaveResumed, YRestoresEveryStoredVariable) {
   h.p.effects.clear();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   const game::Game& g = h.g;
   EXPECT_EQ(g.TitleShown, kClear);
   EXPECT_EQ(g.Score, 650);
@@ -339,7 +339,7 @@ TEST_F(SaveResumed, YRestoresEveryStoredVariable) {
 }
 
 TEST_F(SaveResumed, FlyingLetterComesBackMovingOnlySideways) {
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   h.Frames(60);
   EXPECT_FALSE(h.p.Ended());
   // DY is not saved: 味 comes back with its DX and no fall.
@@ -348,10 +348,10 @@ TEST_F(SaveResumed, FlyingLetterComesBackMovingOnlySideways) {
 }
 
 TEST_F(SaveResumed, SavingAgainWritesBothFilesByteForByte) {
-  input::KeyDown(h.g, h.p, media::kKeyY);
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
   ASSERT_EQ(h.g.SavePrompt, kSet);
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   EXPECT_TRUE(h.p.Ended());
   EXPECT_EQ(h.p.ExitStatus(), 0);
   EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
@@ -375,7 +375,7 @@ TEST(SaveHintMode, StoredModeDecidesTheHintOnResume) {
     SetSavedCell(grid, save::kHintModeRow, save::kHintColumn, c.cell);
     PutSavedGame(h, grid, FixtureLetters());
     h.Start();
-    input::KeyDown(h.g, h.p, media::kKeyY);
+    input::KeyDown(h.play, h.p, media::kKeyY);
     EXPECT_EQ(h.g.HintMode, c.mode);
     EXPECT_EQ(h.g.HintIdiom, c.hintIdiom);
     EXPECT_EQ(h.g.HintText, game::kIdiomTable[c.meaningOf].meaning);
@@ -391,10 +391,10 @@ TEST(SaveHintMode, HintIdiomCellIsWrittenOnlyInHintModeOne) {
     SetSavedCell(grid, save::kHintIdiomRow, save::kHintColumn, 55);
     PutSavedGame(h, grid, FixtureLetters());
     h.Start();
-    input::KeyDown(h.g, h.p, media::kKeyY);
+    input::KeyDown(h.play, h.p, media::kKeyY);
     h.g.HintIdiom = 61;
-    input::KeyDown(h.g, h.p, media::kKeyEsc);
-    input::KeyDown(h.g, h.p, media::kKeyY);
+    input::KeyDown(h.play, h.p, media::kKeyEsc);
+    input::KeyDown(h.play, h.p, media::kKeyY);
     ASSERT_TRUE(h.p.Ended());
     EXPECT_EQ(SavedCell(ReadBytes(GridPath(h)), save::kHintIdiomRow, save::kHintColumn), mode == 1 ? 61 : 55);
   }
@@ -404,14 +404,14 @@ TEST(SaveFlags, FlagsAreStoredAsOneOrZero) {
   HeadlessGame h;
   PutSavedGame(h, FixtureGrid(), FixtureLetters());
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   h.g.Drawn[50] = 5;   // any non-zero value counts as drawn
   h.g.Letters[0].Active = 1;  // only exactly -1 counts as active
   h.g.Score = 70000;
   h.g.HighScore = 40000;
   h.g.LifeMark = -40000;
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   const std::string bytes = ReadBytes(GridPath(h));
   EXPECT_EQ(SavedCell(bytes, 50, save::kDrawnColumn), 1);
   EXPECT_EQ(SavedCell(bytes, 40, save::kDrawnColumn), 1);
@@ -433,7 +433,7 @@ void PlayToAMidRoundSave(HeadlessGame& h) {
     const game::Game& g = h.g;
     if (g.WordCount >= 2 && g.SlotX > 420 && g.Letters[6].Active == kSet && g.Letters[6].Caught == kClear)
       return;
-    input::DispatchAll(h.g, h.p, sim::AutoplayStep(h.g));
+    input::DispatchAll(h.play, h.p, sim::AutoplayStep(h.play));
     h.Frames(1);
   }
   FAIL() << "the built-in player never reached a mid-round state";
@@ -503,8 +503,8 @@ TEST_P(SaveRoundTrip, ResumedGameEqualsTheSavedOne) {
   a.g.GoldBonus = kSet;
   a.g.HighScore = 12345;
   a.g.LifeMark = 4321;
-  input::KeyDown(a.g, a.p, media::kKeyEsc);
-  input::KeyDown(a.g, a.p, media::kKeyY);
+  input::KeyDown(a.play, a.p, media::kKeyEsc);
+  input::KeyDown(a.play, a.p, media::kKeyY);
   ASSERT_TRUE(a.p.Ended());
   EXPECT_EQ(a.p.files, (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
 
@@ -515,7 +515,7 @@ TEST_P(SaveRoundTrip, ResumedGameEqualsTheSavedOne) {
   b.Frames(95);
   EXPECT_TRUE(b.DrewText(kResumeQuestion));
   b.p.effects.clear();
-  input::KeyDown(b.g, b.p, media::kKeyY);
+  input::KeyDown(b.play, b.p, media::kKeyY);
   EXPECT_EQ(b.g.TitleShown, kClear);
   ExpectSameGame(a.g, b.g);
   EXPECT_NE(a.g.Letters[flying].DY, 0);
@@ -587,7 +587,7 @@ TEST(SaveDriftingGold, AGoldSlotLeftOfTheStackIsSavedAndResumed) {
   SetSavedCell(grid, 6, save::kLetterCaughtColumn, 1);
   PutSavedGame(h, grid, FixtureLetters());
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   ASSERT_EQ(h.g.TitleShown, kClear);
   ASSERT_EQ(h.g.Letters[6].DY, 0);
   // 味, 津 and 々 arrive in this order, one frame apart: 興味津々.
@@ -602,8 +602,8 @@ TEST(SaveDriftingGold, AGoldSlotLeftOfTheStackIsSavedAndResumed) {
   ASSERT_EQ(h.g.WordCount, 5);
   EXPECT_EQ(h.g.GoldPos[4], -6) << "the gold letter stood at x 85";
   EXPECT_EQ(h.g.Score, 650 + 500);
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   ASSERT_TRUE(h.p.Ended());
 
   HeadlessGame next;
@@ -612,7 +612,7 @@ TEST(SaveDriftingGold, AGoldSlotLeftOfTheStackIsSavedAndResumed) {
   next.Start();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 1150);
-  input::KeyDown(next.g, next.p, media::kKeyY);
+  input::KeyDown(next.play, next.p, media::kKeyY);
   EXPECT_EQ(next.g.TitleShown, kClear);
   EXPECT_EQ(next.g.GoldPos[4], -6);
   next.Frames(2);
@@ -642,18 +642,18 @@ TEST(SaveAllRowsSolved, ResumesIntoTheGameClear) {
   HeadlessGame h;
   PutSavedGame(h);
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   game::Game& g = h.g;
   SolveEveryRow(g);
-  input::KeyDown(g, h.p, media::kKeyEsc);
-  input::KeyDown(g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   ASSERT_TRUE(h.p.Ended());
 
   HeadlessGame next;
   PutSavedGame(next, ReadBytes(GridPath(h)), ReadBytes(LettersPath(h)));
   next.Start();
   ASSERT_GT(next.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
-  input::KeyDown(next.g, next.p, media::kKeyY);
+  input::KeyDown(next.play, next.p, media::kKeyY);
   ASSERT_EQ(next.g.TitleShown, kClear);
   EXPECT_EQ(next.g.WordCount, game::kAnswerRows);
   next.Frames(1);
@@ -761,10 +761,10 @@ TEST(SaveDamaged, UnusableSavedGameIsNotOfferedAndEscStillQuits) {
     h.Frames(95);
     EXPECT_TRUE(h.DrewText(kHintQuestion));
     EXPECT_FALSE(h.DrewText(kResumeQuestion));
-    input::KeyDown(h.g, h.p, media::kKeyY);  // the hint question of a title without a saved game
+    input::KeyDown(h.play, h.p, media::kKeyY);  // the hint question of a title without a saved game
     EXPECT_EQ(h.g.ModeChosen, kSet);
     EXPECT_EQ(h.g.TitleShown, kSet);
-    input::KeyDown(h.g, h.p, media::kKeyEsc);
+    input::KeyDown(h.play, h.p, media::kKeyEsc);
     EXPECT_TRUE(h.p.Ended());
     EXPECT_EQ(h.p.ExitStatus(), 0);
     EXPECT_TRUE(h.p.files.empty());
@@ -782,7 +782,7 @@ TEST(SaveDamaged, NegativeBestScoreFallsBackButKeepsASaneSavedGame) {
   EXPECT_NE(errors.find("best score"), std::string::npos) << errors;
   EXPECT_EQ(h.g.HighScore, 10000);
   EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 650);
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   EXPECT_EQ(h.g.TitleShown, kClear);
   EXPECT_EQ(h.g.WordCount, 4);
 }
@@ -793,7 +793,7 @@ TEST(SaveDamaged, LettersFileLostAfterStartUpTurnsTheTitleIntoANewGameTitle) {
   h.Start();
   fs::remove(LettersPath(h));
   testing::internal::CaptureStderr();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("kiroku.txt"), std::string::npos);
   EXPECT_EQ(h.g.TitleShown, kSet);
   EXPECT_EQ(h.g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
@@ -807,7 +807,7 @@ TEST(SaveDamaged, NoFileMeansBestScore10000AndNothingWrittenOnQuit) {
   h.Start();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(h.g.HighScore, 10000);
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
   EXPECT_TRUE(h.p.Ended());
   EXPECT_TRUE(h.p.files.empty());
   EXPECT_FALSE(fs::exists(h.dir.path + "data"));
@@ -822,17 +822,17 @@ TEST(SaveAtTheEnd, YesAfterTheGameWasClearedUnderTheQuestionKeepsTheRecord) {
   HeadlessGame h;
   PutSavedGame(h, FixtureGrid(), FixtureLetters());
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   game::Game& g = h.g;
   SolveEveryRow(g);
   g.Score = g.HighScore + 500;
-  input::KeyDown(g, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
   ASSERT_EQ(g.SavePrompt, kSet);
   h.Frames(1);  // the game is cleared under the question
   ASSERT_EQ(g.ClearShown, kSet);
   const std::string cleared = ReadBytes(GridPath(h));
   h.p.files.clear();
-  input::KeyDown(g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   ASSERT_TRUE(h.p.Ended());
   EXPECT_EQ(h.p.ExitStatus(), 0);
   EXPECT_TRUE(h.p.files.empty()) << "nothing is saved over the cleared game";
@@ -855,16 +855,16 @@ TEST(SaveLifetime, GameOverAfterResumingLeavesTheSavedGameForTheNextStart) {
   HeadlessGame h;
   PutSavedGame(h, FixtureGrid(), FixtureLetters());
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   game::SpawnDebris(h.g);  // the last stone hits the cannon
   h.g.Lives = 0;
   game::DestroyCannon(h.g, h.p);
   for (int i = 0; i < 200 && h.g.GameOverShown != kSet; ++i) h.Frames(1);
   ASSERT_EQ(h.g.GameOverShown, kSet);
-  input::KeyDown(h.g, h.p, media::kKeyShift);
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyShift);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   EXPECT_EQ(h.g.Dying, kClear);
-  input::KeyDown(h.g, h.p, media::kKeyEsc);  // no word yet: quits
+  input::KeyDown(h.play, h.p, media::kKeyEsc);  // no word yet: quits
   ASSERT_TRUE(h.p.Ended());
   // Only the study record, at the game over; quitting writes nothing.
   EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt"}));
@@ -875,7 +875,7 @@ TEST(SaveLifetime, GameClearCancelsTheSavedGameAndKeepsTheOtherCells) {
   HeadlessGame h;
   PutSavedGame(h, FixtureGrid(), FixtureLetters());
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   game::ClearGame(h.g, h.p);
   std::string expected = FixtureGrid();
   SetSavedCell(expected, save::kScoreRow, save::kScoresColumn, 0);

@@ -175,7 +175,7 @@ TEST(ScreensTitle, KeysChangeTheQuestionFromTheNextFrame) {
   h.Start();
   h.Frames(95);
   EXPECT_TRUE(h.DrewText(kResumeQuestion));
-  input::KeyDown(h.g, h.p, media::kKeyN);
+  input::KeyDown(h.play, h.p, media::kKeyN);
   h.Frames(1);
   EXPECT_FALSE(h.DrewText(kResumeQuestion));
   EXPECT_EQ(Texts(h).front(), Show(RecordedText{50, 310, 20, false, kNavy, kHintQuestion}));
@@ -188,7 +188,7 @@ TEST(ScreensTitle, KeysChangeTheQuestionFromTheNextFrame) {
 void Resume(HeadlessGame& h) {
   PutSavedGame(h);
   h.Start();
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   h.Frames(2);
 }
 
@@ -211,7 +211,7 @@ TEST(ScreensGameOver, PictureAndShiftLineUntilShiftThenOnlyTheHintQuestion) {
   EXPECT_EQ(CopiesOf(h, Sprite::GameOver), Show(std::vector<CopyOp>{{Sprite::GameOver, {0, 0, 300, 79}, 200, 180, true}}));
   EXPECT_EQ(LastText(h), Show(RecordedText{50, 280, 20, true, kBlue, kShiftLine}));
 
-  input::KeyDown(h.g, h.p, media::kKeyShift);
+  input::KeyDown(h.play, h.p, media::kKeyShift);
   h.Frames(1);
   EXPECT_TRUE(CopiesOf(h, Sprite::GameOver).empty());
   EXPECT_FALSE(h.DrewText(kShiftLine));
@@ -252,7 +252,7 @@ TEST(ScreensGameClear, ShiftBeforeThePictureArrivesShowsTheHintQuestionAndStopsI
   HeadlessGame h;
   Clear(h, 15000);
   h.Frames(20);
-  input::KeyDown(h.g, h.p, media::kKeyShift);
+  input::KeyDown(h.play, h.p, media::kKeyShift);
   h.Frames(30);
   EXPECT_EQ(h.g.ClearY, -100);
   EXPECT_TRUE(CopiesOf(h, Sprite::GameClear).empty());

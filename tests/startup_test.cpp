@@ -79,9 +79,10 @@ class AppPathCases : public testing::TestWithParam<FolderCase> {};
 // one slash between the folder and data/, also at the root.
 TEST_P(AppPathCases, StartUpNamesTheGamesFilesWithOneSlash) {
   media::HeadlessPlatform p(GetParam().folder, testing_support::AssetDir());
-  game::Game g;
+  lists::Play play;
+  const game::Game& g = play.game;
   frame::Loop loop;
-  frame::StartUp(g, p, loop);
+  frame::StartUp(play, p, loop);
   EXPECT_EQ(g.AppPath, GetParam().appPath);
   EXPECT_EQ(p.music, StartUpMusic(GetParam().appPath));
 }

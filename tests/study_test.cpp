@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 std::string StudyPath(const HeadlessGame& h) { return h.dir.path + "data/study.txt"; }
 
-void Key(HeadlessGame& h, int code) { input::KeyDown(h.g, h.p, code); }
+void Key(HeadlessGame& h, int code) { input::KeyDown(h.play, h.p, code); }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());

@@ -102,16 +102,16 @@ std::string LegatoTune(int beats) {
 
 HeadlessGame::HeadlessGame(uint64_t seed) : p(dir.path, AssetDir()) { p.rng.state = seed; }
 
-void HeadlessGame::Start() { frame::StartUp(g, p, loop); }
+void HeadlessGame::Start() { frame::StartUp(play, p, loop); }
 
 void HeadlessGame::Frames(int n) {
-  for (int i = 0; i < n && !p.Ended(); ++i) frame::LoopPass(g, p, loop);
+  for (int i = 0; i < n && !p.Ended(); ++i) frame::LoopPass(play, p, loop);
 }
 
 void HeadlessGame::StartPlaying(int16_t hintMode) {
   using media::InputKind;
-  input::DispatchEvent(g, p, {InputKind::KeyDown, hintMode == 1 ? media::kKeyY : media::kKeyN, 0.0});
-  input::DispatchEvent(g, p, {InputKind::DblClick, 0, 0.0});
+  input::DispatchEvent(play, p, {InputKind::KeyDown, hintMode == 1 ? media::kKeyY : media::kKeyN, 0.0});
+  input::DispatchEvent(play, p, {InputKind::DblClick, 0, 0.0});
 }
 
 std::vector<media::CopyOp> HeadlessGame::Copies() const { return OpsOfLastFrame<media::CopyOp>(p); }
@@ -163,7 +163,7 @@ void RoundWatcher::Look(const game::Game& g) {
 
 void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames) {
   for (int i = 0; i < frames && !h.p.Ended(); ++i) {
-    input::DispatchAll(h.g, h.p, sim::AutoplayStep(h.g));
+    input::DispatchAll(h.play, h.p, sim::AutoplayStep(h.play));
     watcher.Look(h.g);
     h.Frames(1);
     watcher.Look(h.g);
@@ -171,7 +171,7 @@ void AutoplayWatched(HeadlessGame& h, RoundWatcher& watcher, int frames) {
 }
 
 nlohmann::ordered_json Snapshot(const HeadlessGame& h) {
-  nlohmann::ordered_json all = state::DumpVars(h.g, {});
+  nlohmann::ordered_json all = state::DumpVars(h.play, {});
   for (const char* folder : {"AppPath", "SaveFolder"}) all.erase(folder);  // every game has a folder of its own
   all.erase("LastDevice");  // every input sets it
   const media::DrawState& d = h.p.draw;
@@ -198,17 +198,17 @@ void PlayNoWord(HeadlessGame& h) {
 }
 void PlayWithWords(HeadlessGame& h) {
   TitleSaved(h);
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
   h.Frames(2);
 }
 void PlayPaused(HeadlessGame& h) {
   PlayWithWords(h);
-  input::KeyDown(h.g, h.p, media::kKeySpace);
+  input::KeyDown(h.play, h.p, media::kKeySpace);
   h.Frames(1);
 }
 void SaveQuestion(HeadlessGame& h) {
   PlayWithWords(h);
-  input::KeyDown(h.g, h.p, media::kKeyEsc);
+  input::KeyDown(h.play, h.p, media::kKeyEsc);
   h.Frames(1);
 }
 void Dying(HeadlessGame& h) {
@@ -229,29 +229,29 @@ void GameClear(HeadlessGame& h) {
 
 void TitleChosen(HeadlessGame& h) {
   Title(h);
-  input::KeyDown(h.g, h.p, media::kKeyY);
+  input::KeyDown(h.play, h.p, media::kKeyY);
 }
 void TitleSavedDeclined(HeadlessGame& h) {
   TitleSaved(h);
-  input::KeyDown(h.g, h.p, media::kKeyN);
+  input::KeyDown(h.play, h.p, media::kKeyN);
 }
 void GameOverAsked(HeadlessGame& h) {
   GameOver(h);
-  input::KeyDown(h.g, h.p, media::kKeyShift);
+  input::KeyDown(h.play, h.p, media::kKeyShift);
 }
 void GameClearAsked(HeadlessGame& h) {
   GameClear(h);
-  input::KeyDown(h.g, h.p, media::kKeyShift);
+  input::KeyDown(h.play, h.p, media::kKeyShift);
 }
 void Review(HeadlessGame& h) {
   PlayNoWord(h);
   for (int i = 0; i < 1000; ++i) {
-    input::DispatchAll(h.g, h.p, sim::AutoplayStep(h.g));
+    input::DispatchAll(h.play, h.p, sim::AutoplayStep(h.play));
     h.Frames(1);
   }
   LoseCannon(h);
   FramesUntilGameOver(h);
-  input::KeyDown(h.g, h.p, media::kKeyR);
+  input::KeyDown(h.play, h.p, media::kKeyR);
   h.Frames(1);
 }
 

@@ -13,6 +13,7 @@
 
 #include "frame/run_game.h"
 #include "game/state.h"
+#include "lists/play.h"
 #include "media/headless_platform.h"
 #include "save/grid_columns.h"
 
@@ -66,7 +67,8 @@ std::vector<Op> OpsOfLastFrame(const media::HeadlessPlatform& p) {
 struct HeadlessGame {
   explicit HeadlessGame(uint64_t seed = 1);
   TempDir dir;  // the program's folder; save files go under dir.path + "data/"
-  game::Game g;
+  lists::Play play;
+  game::Game& g = play.game;
   media::HeadlessPlatform p;
   frame::Loop loop;
 

@@ -61,9 +61,9 @@ TEST(WholeGame, InvariantsHoldInEveryFrameOfAnAutoplayedGame) {
   run.Start();
   run.StartPlaying(2);
   for (int frame = 0; frame < 60000 && !run.g.ClearShown && !run.g.GameOverShown; ++frame) {
-    input::DispatchAll(run.g, run.p, sim::AutoplayStep(run.g));
+    input::DispatchAll(run.play, run.p, sim::AutoplayStep(run.play));
     run.Frames(1);
-    const auto problems = sim::CheckInvariants(run.g);
+    const auto problems = sim::CheckInvariants(run.play);
     ASSERT_TRUE(problems.empty()) << "frame " << frame << ": " << problems.front();
   }
   EXPECT_EQ(run.g.ClearShown, -1);

@@ -19,8 +19,8 @@ using namespace testing_support::screens;
 
 using Prepare = std::function<void(HeadlessGame&)>;
 
-void Press(HeadlessGame& h, int key) { input::DispatchEvent(h.g, h.p, {InputKind::KeyDown, key, 0.0}); }
-void Send(HeadlessGame& h, InputKind kind) { input::DispatchEvent(h.g, h.p, {kind, 0, 0.0}); }
+void Press(HeadlessGame& h, int key) { input::DispatchEvent(h.play, h.p, {InputKind::KeyDown, key, 0.0}); }
+void Send(HeadlessGame& h, InputKind kind) { input::DispatchEvent(h.play, h.p, {kind, 0, 0.0}); }
 
 struct ScreenState {
   const char* name;
@@ -44,7 +44,7 @@ const ScreenState kStates[] = {
 // (the key's own), and what went out; the game's own folder (a different
 // temporary one for each game) as "APP/".
 nlohmann::ordered_json Everything(const HeadlessGame& h) {
-  nlohmann::ordered_json all = state::DumpVars(h.g, {});
+  nlohmann::ordered_json all = state::DumpVars(h.play, {});
   all.erase("LastDevice");
   all["music"] = h.p.music;
   all["files"] = h.p.files;

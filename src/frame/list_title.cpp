@@ -45,9 +45,9 @@ int Width(std::string_view text, int points) {
   return width;
 }
 
-std::vector<std::vector<std::string>> WrappedMessages(const game::Game& g) {
+std::vector<std::vector<std::string>> WrappedMessages(const lists::Offer& offer) {
   std::vector<std::vector<std::string>> items;
-  for (const std::string& message : lists::ChosenMessages(g)) items.push_back(WrapText(message, kMessagePoints, kTextWidth));
+  for (const std::string& message : lists::ChosenMessages(offer)) items.push_back(WrapText(message, kMessagePoints, kTextWidth));
   return items;
 }
 
@@ -57,12 +57,12 @@ std::vector<PageItem> PageItems(const std::vector<std::vector<std::string>>& ite
   return page;
 }
 
-std::vector<PageItem> MessageItems(const game::Game& g) { return PageItems(WrappedMessages(g)); }
+std::vector<PageItem> MessageItems(const lists::Offer& offer) { return PageItems(WrappedMessages(offer)); }
 
-PagePlace Place(game::Game& g) { return {g.Offer.messagesScroll, g.Offer.messagesPageOrigin}; }
+PagePlace Place(lists::Offer& offer) { return {offer.messagesScroll, offer.messagesPageOrigin}; }
 
-void DrawHeader(const game::Game& g, media::Platform& p) {
-  const lists::Choice& choice = *lists::Chosen(g);
+void DrawHeader(const lists::Offer& offer, media::Platform& p) {
+  const lists::Choice& choice = *lists::Chosen(offer);
   TextStyle(p, 20, true, kNavy);
   media::DrawText(p, 16, 6, "一覧のメッセージ");
   TextStyle(p, 13, true, kBlack);
@@ -74,10 +74,10 @@ void DrawHeader(const game::Game& g, media::Platform& p) {
   media::DrawText(p, kHeaderX, 22, state);
 }
 
-void DrawMessages(const game::Game& g, media::Platform& p) {
-  const std::vector<std::vector<std::string>> items = WrappedMessages(g);
+void DrawMessages(const lists::Offer& offer, media::Platform& p) {
+  const std::vector<std::vector<std::string>> items = WrappedMessages(offer);
   const std::vector<PageItem> page = PageItems(items);
-  const int first = std::clamp<int>(g.Offer.messagesScroll, 0, LastFirst(page));
+  const int first = std::clamp<int>(offer.messagesScroll, 0, LastFirst(page));
   const int count = FitFrom(page, first);
   TextStyle(p, kMessagePoints, false, kBlack);
   int y = kListTop;
@@ -124,44 +124,46 @@ std::string FitText(std::string_view text, int points, int width) {
   return fitted + std::string(kEllipsis);
 }
 
-void DrawListChoice(const game::Game& g, media::Platform& p) {
-  if (!lists::ChoiceShown(g)) return;
+void DrawListChoice(const lists::Play& play, media::Platform& p) {
+  if (!lists::ChoiceShown(play.offer)) return;
   // Between the pictures (down to y 218) and the questions (from y 310).
   Style(p, 16, kChoiceColor);
-  media::DrawText(p, 50, 236, FitText(lists::ChoiceLine(g), 16, 640 - 50 - 10));
+  media::DrawText(p, 50, 236, FitText(lists::ChoiceLine(play), 16, 640 - 50 - 10));
   int y = 260;
   Style(p, 13, kNoteColor);
-  for (const std::string& note : lists::ChoiceNotes(g)) {
+  for (const std::string& note : lists::ChoiceNotes(play)) {
     media::DrawText(p, 50, y, FitText(note, 13, 640 - 50 - 10));
     y += 20;
   }
 }
 
-void OpenListMessages(game::Game& g) {
-  if (g.TitleShown == game::kSet && !lists::ChosenMessages(g).empty()) g.Offer.messagesShown = true;
+void OpenListMessages(lists::Play& play) {
+  if (play.game.TitleShown == game::kSet && !lists::ChosenMessages(play.offer).empty()) play.offer.messagesShown = true;
 }
 
-void CloseListMessages(game::Game& g) { g.Offer.messagesShown = false; }
+void CloseListMessages(lists::Offer& offer) { offer.messagesShown = false; }
 
-void ScrollListMessages(game::Game& g, int items) { MoveTo(MessageItems(g), Place(g), g.Offer.messagesScroll + items); }
-
-void PageListMessages(game::Game& g, int pages) { TurnPages(MessageItems(g), Place(g), pages); }
-
-void ListMessagesToTop(game::Game& g) { MoveTo(MessageItems(g), Place(g), 0); }
-
-void ListMessagesToBottom(game::Game& g) {
-  const std::vector<PageItem> page = MessageItems(g);
-  MoveTo(page, Place(g), LastFirst(page));
+void ScrollListMessages(lists::Offer& offer, int items) {
+  MoveTo(MessageItems(offer), Place(offer), offer.messagesScroll + items);
 }
 
-void DrawListMessages(const game::Game& g, media::Platform& p) {
+void PageListMessages(lists::Offer& offer, int pages) { TurnPages(MessageItems(offer), Place(offer), pages); }
+
+void ListMessagesToTop(lists::Offer& offer) { MoveTo(MessageItems(offer), Place(offer), 0); }
+
+void ListMessagesToBottom(lists::Offer& offer) {
+  const std::vector<PageItem> page = MessageItems(offer);
+  MoveTo(page, Place(offer), LastFirst(page));
+}
+
+void DrawListMessages(const lists::Play& play, media::Platform& p) {
   const media::DrawState titleStyle = p.draw;
   game::BltSprite(p, 0, 0, media::Sprite::Haikei, media::kWait);
-  DrawHeader(g, p);
+  DrawHeader(play.offer, p);
   DrawPanel(p);
-  DrawMessages(g, p);
+  DrawMessages(play.offer, p);
   TextStyle(p, 12, true, kNavy);
-  media::DrawText(p, 12, 455, Say(g, kListMessagesKeys));
+  media::DrawText(p, 12, 455, Say(play.game, kListMessagesKeys));
   p.draw = titleStyle;
 }
 

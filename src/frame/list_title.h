@@ -10,23 +10,23 @@
 #include <string_view>
 #include <vector>
 
-#include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace frame {
 
 // Under the title's pictures and above its questions, once they settled.
-void DrawListChoice(const game::Game& g, media::Platform& p);
+void DrawListChoice(const lists::Play& play, media::Platform& p);
 
 // Opens on the title when the chosen list has messages; elsewhere nothing.
-void OpenListMessages(game::Game& g);
-void CloseListMessages(game::Game& g);
-void ScrollListMessages(game::Game& g, int items);
-void PageListMessages(game::Game& g, int pages);
-void ListMessagesToTop(game::Game& g);
-void ListMessagesToBottom(game::Game& g);
+void OpenListMessages(lists::Play& play);
+void CloseListMessages(lists::Offer& offer);
+void ScrollListMessages(lists::Offer& offer, int items);
+void PageListMessages(lists::Offer& offer, int pages);
+void ListMessagesToTop(lists::Offer& offer);
+void ListMessagesToBottom(lists::Offer& offer);
 
-void DrawListMessages(const game::Game& g, media::Platform& p);
+void DrawListMessages(const lists::Play& play, media::Platform& p);
 
 // `text` in lines no wider than `width` pixels at `points`, broken after a
 // space where one is near the end of a line. The game's face is fixed

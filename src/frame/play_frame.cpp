@@ -39,23 +39,24 @@ void GameBranch(game::Game& g, media::Platform& p) {
 
 }  // namespace
 
-void PlayFrame(game::Game& g, media::Platform& p) {
+void PlayFrame(lists::Play& play, media::Platform& p) {
+  game::Game& g = play.game;
   input::DriveCannon(g);
   // The review takes the whole frame; the end screen under it stands still.
   if (g.ReviewShown == kSet) {
     DrawReview(g, p);
-  } else if (g.Offer.messagesShown) {
-    DrawListMessages(g, p);
+  } else if (play.offer.messagesShown) {
+    DrawListMessages(play, p);
   } else {
     game::BltSprite(p, 0, 0, media::Sprite::Haikei, media::kWait);
     if (g.WordCount >= 1) DrawAnswerStack(g, p);
     if (g.TitleShown != kClear)
-      DrawTitle(g, p);
+      DrawTitle(play, p);
     else
       GameBranch(g, p);
   }
   p.Flip();
-  input::DispatchPending(g, p);
+  input::DispatchPending(play, p);
 }
 
 }  // namespace frame

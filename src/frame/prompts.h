@@ -1,15 +1,13 @@
-// The texts that tell which key to press, each beside the same text naming
-// the pad's buttons, which shows while the player plays with a pad.
+// The frame's texts that tell which key to press, each beside the same text
+// naming the pad's buttons, which shows while the player plays with a pad.
 #pragma once
 
-#include "game/state.h"
+#include "game/prompts.h"
 
 namespace frame {
 
-struct Prompt {
-  const char* keys;
-  const char* pad;
-};
+using game::Prompt;
+using game::Say;
 
 inline constexpr Prompt kResumeAnswers{"はい・・・Ｙキー，いいえ・・・Ｎキー", "はい・・Ａボタン，いいえ・・Ｂボタン"};
 inline constexpr Prompt kHintAnswers{"はい・・Ｙキー,いいえ・・Ｎキー", "はい・Ａボタン,いいえ・Ｂボタン"};
@@ -19,15 +17,9 @@ inline constexpr Prompt kSaveAnswers{"はい・・Ｙキー,いいえ・・Ｎ�
 inline constexpr Prompt kShiftLine{"Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"};
 inline constexpr Prompt kReviewKeys{"↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
                                     "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"};
-// The word lists on the title: the key that steps through them, the key
-// that opens a list's messages, and the keys of that page.
-inline constexpr Prompt kChangeListKey{"Ｌキー", "Ｘボタン"};
-inline constexpr Prompt kListDetailsKey{"Ｍキー", "Ｙボタン"};
+// The keys of the page of a word list's messages (the keys that step
+// through the lists and open the page are named by lists/choices.cpp).
 inline constexpr Prompt kListMessagesKeys{"↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る",
                                           "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｂボタン：戻る"};
-
-inline const char* Say(const game::Game& g, const Prompt& prompt) {
-  return g.LastDevice == game::Device::Pad ? prompt.pad : prompt.keys;
-}
 
 }  // namespace frame

@@ -46,7 +46,8 @@ void LoadEffects(const game::Game& g, media::Platform& p) {
 
 }  // namespace
 
-void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
+void StartUp(lists::Play& play, media::Platform& p, Loop& loop) {
+  game::Game& g = play.game;
   p.OpenDisplay();
   p.OpenSound();
   p.MakeSprites();
@@ -63,18 +64,19 @@ void StartUp(game::Game& g, media::Platform& p, Loop& loop) {
   g.Running = game::kSet;
   loop.FrameStart = p.Now();
   game::LoadIdioms(g);
-  lists::OfferChoices(g, p);
+  lists::OfferChoices(play, p);
   g.TitleShown = game::kSet;
   PlaceTitleLetters(g);
 }
 
-void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
+void LoopPass(lists::Play& play, media::Platform& p, Loop& loop) {
+  game::Game& g = play.game;
   media::InputEvent event;
   const uint32_t deadline = loop.FrameStart + kFramePace;
   // Events are handled while waiting; the test comes first, so a late frame
   // dispatches nothing here.
   while (static_cast<int32_t>(p.Now() - deadline) < 0) {
-    if (p.WaitEvent(event, deadline)) input::DispatchEvent(g, p, event);
+    if (p.WaitEvent(event, deadline)) input::DispatchEvent(play, p, event);
     if (p.Ended()) return;
   }
   loop.FrameStart = p.Now();
@@ -82,14 +84,14 @@ void LoopPass(game::Game& g, media::Platform& p, Loop& loop) {
     media::KeepMusicLooping(p);
     g.MusicTick = game::AsTick(p.Now());
   }
-  PlayFrame(g, p);
+  PlayFrame(play, p);
 }
 
-int RunGame(game::Game& g, media::Platform& p) {
+int RunGame(lists::Play& play, media::Platform& p) {
   Loop loop;
   try {
-    StartUp(g, p, loop);
-    while (g.Running == game::kSet && !p.Ended()) LoopPass(g, p, loop);
+    StartUp(play, p, loop);
+    while (play.game.Running == game::kSet && !p.Ended()) LoopPass(play, p, loop);
   } catch (const std::exception& e) {
     media::ErrorPath(p, e.what());
   }

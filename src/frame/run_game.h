@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace frame {
@@ -18,14 +18,14 @@ struct Loop {
 };
 
 // Runs the start-up steps in the game's order; throws media::PlatformError.
-void StartUp(game::Game& g, media::Platform& p, Loop& loop);
+void StartUp(lists::Play& play, media::Platform& p, Loop& loop);
 
 // One pass of the main loop: wait for the frame's time while dispatching
 // events, the music check, then one frame. Stops early once the program ended.
-void LoopPass(game::Game& g, media::Platform& p, Loop& loop);
+void LoopPass(lists::Play& play, media::Platform& p, Loop& loop);
 
 // The whole program: start-up, the loop until the program ends, the error
 // paths. Returns the exit status.
-int RunGame(game::Game& g, media::Platform& p);
+int RunGame(lists::Play& play, media::Platform& p);
 
 }  // namespace frame

@@ -4,9 +4,9 @@
 #include "frame/prompts.h"
 #include "frame/text_style.h"
 #include "game/blit.h"
+#include "game/flow.h"
 #include "game/text.h"
 #include "lists/choices.h"
-#include "lists/play.h"
 #include "media/draw.h"
 #include "save/grid_columns.h"
 
@@ -31,9 +31,10 @@ void MoveTitleLetters(game::Game& g, media::Platform& p) {
   }
 }
 
-void DrawTitleQuestion(const game::Game& g, media::Platform& p) {
+void DrawTitleQuestion(const lists::Play& play, media::Platform& p) {
+  const game::Game& g = play.game;
   media::SetFontSize(p, 20);
-  if (lists::SavedGameMark(g) != 0) {
+  if (lists::SavedGameMark(play) != 0) {
     media::SetForeColor(p, kNavy);
     if (g.AskHint == kClear) {
       media::DrawText(p, 140, 310, "前回の続きからゲームを始めますか？");
@@ -91,16 +92,17 @@ void DrawGameClear(game::Game& g, media::Platform& p) {
   Style(p, 20, kBlue);
   media::DrawText(p, 50, 380, Say(g, kShiftLine));
   // HighScore keeps the old best until the next game starts.
-  if (lists::NewRecord(g)) DrawNewRecord(g, p);
+  if (game::NewRecord(g)) DrawNewRecord(g, p);
 }
 
 }  // namespace
 
-void DrawTitle(game::Game& g, media::Platform& p) {
+void DrawTitle(lists::Play& play, media::Platform& p) {
+  game::Game& g = play.game;
   MoveTitleLetters(g, p);
   if (g.TitleLetters[0].Y != kTitleRestY) return;
-  DrawTitleQuestion(g, p);
-  DrawListChoice(g, p);
+  DrawTitleQuestion(play, p);
+  DrawListChoice(play, p);
   Style(p, 18, kCaptionBrown);
   media::DrawText(p, 140, 70, "四字熟語クイズ風シューティングゲーム");
   game::BltSprite(p, 400, 400, Sprite::Rogo, media::kWait);

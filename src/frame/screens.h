@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace frame {
@@ -10,7 +11,7 @@ inline constexpr int16_t kTitleRestY = 100;
 inline constexpr int16_t kClearRestY = 200;
 inline constexpr uint32_t kBlinkPhase = 300;
 
-void DrawTitle(game::Game& g, media::Platform& p);
+void DrawTitle(lists::Play& play, media::Platform& p);
 void DrawEndOverlays(game::Game& g, media::Platform& p);
 
 }  // namespace frame

@@ -7,7 +7,6 @@
 #include "game/paths.h"
 #include "media/data_files.h"
 #include "game/round.h"
-#include "lists/play.h"
 #include "media/music.h"
 
 namespace game {
@@ -15,7 +14,7 @@ namespace game {
 namespace {
 
 void MusicForNewGame(Game& g, media::Platform& p) {
-  if (g.ClearShown == kSet && lists::NewRecord(g)) {
+  if (g.ClearShown == kSet && NewRecord(g)) {
     g.HighScore = g.Score;
     if (g.MusicWasOn == kSet) {
       g.MusicOn = kSet;
@@ -65,7 +64,7 @@ void ClearGame(Game& g, media::Platform& p) {
   g.ClearShown = kSet;
   g.ClearY = -200;
   g.ClearStep = 5;
-  const bool record = lists::NewRecord(g);
+  const bool record = NewRecord(g);
   if (record) {
     p.PlayEffect(kFanfare, kCentre);
     g.BlinkTick = AsTick(p.Now());
@@ -75,8 +74,13 @@ void ClearGame(Game& g, media::Platform& p) {
   } else {
     p.PlayEffect(kClearTune, kCentre);
   }
-  lists::KeepClearedGame(g, p, record);
-  lists::RecordStudy(g, p, save::GameEnd::Finished);
+  ReportEnd(g, p, {Ending::GameClear, g.Score, record});
+}
+
+bool NewRecord(const Game& g) { return (!g.Ends || g.Ends->keepsBestScore()) && g.Score > g.HighScore; }
+
+void ReportEnd(Game& g, media::Platform& p, const EndReport& report) {
+  if (g.Ends) g.Ends->ended(g, p, report);
 }
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include "game/blit.h"
 #include "game/effects.h"
+#include "game/flow.h"
 #include "game/idioms.h"
-#include "lists/play.h"
 #include "media/music.h"
 
 namespace game {
@@ -155,7 +155,7 @@ void UpdateFragments(Game& g, media::Platform& p) {
         p.PlayEffect(kGameOverTune, kCentre);
         g.GameOverShown = kSet;
         g.GoldBonus = kClear;
-        lists::RecordStudy(g, p, save::GameEnd::Finished);
+        ReportEnd(g, p, {Ending::GameOver, g.Score, false});
       }
     }
   }

@@ -36,21 +36,21 @@ int16_t DrawFillUp(Game& g, media::Platform& p, int taken) {
 
 }  // namespace
 
-std::vector<lists::Entry> BuiltInWords() {
-  std::vector<lists::Entry> words;
+std::vector<Word> BuiltInWords() {
+  std::vector<Word> words;
   for (const IdiomRow& row : kIdiomTable) words.push_back({row.idiom, row.reading, row.meaning});
   return words;
 }
 
 void LoadIdioms(Game& g) { UseWords(g, BuiltInWords(), EveryWord(kIdiomCount)); }
 
-void UseWords(Game& g, const std::vector<lists::Entry>& words, std::vector<int16_t> pool) {
+void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool) {
   const size_t n = words.size();
   g.Idiom.resize(n);
   g.Reading.resize(n);
   g.Meaning.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    g.Idiom[i] = words[i].word;
+    g.Idiom[i] = words[i].idiom;
     g.Reading[i] = words[i].reading;
     g.Meaning[i] = words[i].meaning;
   }

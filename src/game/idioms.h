@@ -8,19 +8,25 @@
 #include <vector>
 
 #include "game/state.h"
-#include "lists/word_list.h"
 #include "media/platform.h"
 
 namespace game {
+
+// A word the game can play: four characters, what they read, what they mean.
+struct Word {
+  std::string idiom;
+  std::string reading;
+  std::string meaning;
+};
 
 // The built-in table, all of it in the pool.
 void LoadIdioms(Game& g);
 // These words in play, a pass drawing those of `pool` (indices into
 // `words`, at least three), with room for every answer row of a game.
-void UseWords(Game& g, const std::vector<lists::Entry>& words, std::vector<int16_t> pool);
+void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool);
 
-// The built-in table as a list's words.
-std::vector<lists::Entry> BuiltInWords();
+// The built-in table as words to play.
+std::vector<Word> BuiltInWords();
 
 // Draws in a pass: the pool rounded up to whole rounds.
 inline int PassDraws(const Game& g) {

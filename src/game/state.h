@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/history.h"
-#include "lists/offer.h"
 #include "media/draw_types.h"
 
 namespace game {
@@ -50,6 +49,8 @@ using SaveGridCells = std::array<std::array<int16_t, kSaveFields>, kSaveRows>;
 // The kind of device the player used last. While it is the pad, the texts
 // that name keys name the pad's buttons and the mouse pointer hides.
 enum class Device : int16_t { Mouse, Keyboard, Pad };
+
+struct EndListener;  // game/ending.h
 
 // What the keys and the pads hold down now, as their events told; the
 // cannon moves from it once a frame.
@@ -163,8 +164,10 @@ struct Game {
   HeldControls Held;
   Device LastDevice = Device::Mouse;
   int16_t PadsConnected = 0;
-  // What the title offers to play, and which is chosen.
-  lists::Offer Offer;
+
+  // Not a variable of the game: who hears of its end (the play layer,
+  // lists/play.h); none in a game on its own.
+  const EndListener* Ends = nullptr;
 };
 
 // Milliseconds since `tick`, safe across a wrap of the clock.

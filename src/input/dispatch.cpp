@@ -33,21 +33,22 @@ std::optional<game::Device> DeviceOf(const media::InputEvent& event) {
 
 }  // namespace
 
-void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& event) {
+void DispatchEvent(lists::Play& play, media::Platform& p, const media::InputEvent& event) {
+  game::Game& g = play.game;
   if (const std::optional<game::Device> device = DeviceOf(event)) UseDevice(g, p, *device);
   switch (event.kind) {
     case InputKind::KeyDown:
       HoldKey(g.Held, event.code, true);
-      KeyDown(g, p, event.code);
+      KeyDown(play, p, event.code);
       break;
-    case InputKind::KeyRepeat: KeyRepeat(g, p, event.code); break;
+    case InputKind::KeyRepeat: KeyRepeat(play, p, event.code); break;
     case InputKind::KeyUp: HoldKey(g.Held, event.code, false); break;
     case InputKind::MouseDown: MouseDown(g, p, event.code); break;
     case InputKind::MouseMove: MouseMove(g, event.x); break;
-    case InputKind::DblClick: DblClick(g, p); break;
+    case InputKind::DblClick: DblClick(play, p); break;
     case InputKind::Quit: QuitWithoutSaving(p); break;
-    case InputKind::Wheel: MouseWheel(g, event.code); break;
-    case InputKind::Close: CloseWindow(g, p); break;
+    case InputKind::Wheel: MouseWheel(play, event.code); break;
+    case InputKind::Close: CloseWindow(play, p); break;
     case InputKind::FocusLost:
       // Keys and buttons let go meanwhile would never be heard of.
       ReleaseAll(g.Held);
@@ -55,21 +56,21 @@ void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& e
       break;
     case InputKind::PadAdded: PadAdded(g); break;
     case InputKind::PadRemoved: PadRemoved(g, p); break;
-    case InputKind::PadDown: PadButtonDown(g, p, event.code); break;
+    case InputKind::PadDown: PadButtonDown(play, p, event.code); break;
     case InputKind::PadUp: PadButtonUp(g, event.code); break;
     case InputKind::PadAxis: PadAxis(g, event.code, event.x); break;
   }
 }
 
-void DispatchPending(game::Game& g, media::Platform& p) {
+void DispatchPending(lists::Play& play, media::Platform& p) {
   media::InputEvent event;
-  while (!p.Ended() && p.PollEvent(event)) DispatchEvent(g, p, event);
+  while (!p.Ended() && p.PollEvent(event)) DispatchEvent(play, p, event);
 }
 
-void DispatchAll(game::Game& g, media::Platform& p, const std::vector<media::InputEvent>& events) {
+void DispatchAll(lists::Play& play, media::Platform& p, const std::vector<media::InputEvent>& events) {
   for (const media::InputEvent& event : events) {
     if (p.Ended()) return;
-    DispatchEvent(g, p, event);
+    DispatchEvent(play, p, event);
   }
 }
 

@@ -22,8 +22,8 @@ namespace {
 using game::kClear;
 using game::kSet;
 
-bool SavedGame(const game::Game& g) { return lists::SavedGameMark(g) > 0; }
-bool NoSavedGame(const game::Game& g) { return lists::SavedGameMark(g) == 0; }
+bool SavedGame(const lists::Play& play) { return lists::SavedGameMark(play) > 0; }
+bool NoSavedGame(const lists::Play& play) { return lists::SavedGameMark(play) == 0; }
 bool OnEndScreen(const game::Game& g) { return g.GameOverShown == kSet || g.ClearShown == kSet; }
 
 void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
@@ -35,18 +35,18 @@ void StartWithHints(game::Game& g, media::Platform& p, int16_t hintMode) {
 // Saving on the way out: once the files hold the game the program ends, and
 // the game's idioms go into the study record. A save that failed leaves the
 // question up, and it says so.
-void SaveForLater(game::Game& g, media::Platform& p) {
-  if (lists::SaveGame(g, p) == save::SaveOutcome::NotSaved) {
-    g.SaveFailed = true;
+void SaveForLater(lists::Play& play, media::Platform& p) {
+  if (lists::SaveGame(play, p) == save::SaveOutcome::NotSaved) {
+    play.game.SaveFailed = true;
     return;
   }
   media::QuitProgram(p);
-  lists::RecordStudy(g, p, save::GameEnd::SavedForLater);
+  lists::RecordStudy(play, p, save::GameEnd::SavedForLater);
 }
 
-void Resume(game::Game& g, media::Platform& p) {
-  lists::ResumeGame(g, p);
-  if (g.TitleShown == kClear) game::ResumeHistory(g);
+void Resume(lists::Play& play, media::Platform& p) {
+  lists::ResumeGame(play, p);
+  if (play.game.TitleShown == kClear) game::ResumeHistory(play.game);
 }
 
 void Escape(game::Game& g, media::Platform& p) {
@@ -67,22 +67,23 @@ void Space(game::Game& g) {
 }
 
 // Y (hintMode 1) and N (hintMode 2) share the title and end-screen rows.
-void Answer(game::Game& g, media::Platform& p, bool yes) {
+void Answer(lists::Play& play, media::Platform& p, bool yes) {
+  game::Game& g = play.game;
   const int16_t hintMode = yes ? 1 : 2;
   if (g.SavePrompt == kSet) {
     if (yes)
-      SaveForLater(g, p);
+      SaveForLater(play, p);
     else
       QuitWithoutSaving(p);
-  } else if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kClear) {
+  } else if (g.TitleShown == kSet && NoSavedGame(play) && g.ModeChosen == kClear) {
     g.HintMode = hintMode;
     g.ModeChosen = kSet;
-  } else if (g.TitleShown == kSet && SavedGame(g) && g.AskHint == kClear) {
+  } else if (g.TitleShown == kSet && SavedGame(play) && g.AskHint == kClear) {
     if (yes)
-      Resume(g, p);
+      Resume(play, p);
     else
       g.AskHint = kSet;  // the saved game is declined; ask about hints instead
-  } else if (g.TitleShown == kSet && SavedGame(g)) {
+  } else if (g.TitleShown == kSet && SavedGame(play)) {
     g.ModeChosen = kSet;
     StartWithHints(g, p, hintMode);
   } else if (OnEndScreen(g) && g.AskHint == kSet) {
@@ -138,35 +139,37 @@ void ReviewKey(game::Game& g, media::Platform& p, int keyCode) {
 
 // The page of a list's messages over the title scrolls as the review does;
 // M or Esc close it.
-void ListMessagesKey(game::Game& g, media::Platform& p, int keyCode) {
+void ListMessagesKey(lists::Play& play, media::Platform& p, int keyCode) {
+  lists::Offer& offer = play.offer;
   switch (keyCode) {
     case media::kKeyM:
-    case media::kKeyEsc: return frame::CloseListMessages(g);
-    case media::kKeyUp: return frame::ScrollListMessages(g, -1);
-    case media::kKeyDown: return frame::ScrollListMessages(g, 1);
-    case media::kKeyPageUp: return frame::PageListMessages(g, -1);
-    case media::kKeyPageDown: return frame::PageListMessages(g, 1);
-    case media::kKeyHome: return frame::ListMessagesToTop(g);
-    case media::kKeyEnd: return frame::ListMessagesToBottom(g);
-    case media::kKeyZ: return SwitchMusic(g, p);
+    case media::kKeyEsc: return frame::CloseListMessages(offer);
+    case media::kKeyUp: return frame::ScrollListMessages(offer, -1);
+    case media::kKeyDown: return frame::ScrollListMessages(offer, 1);
+    case media::kKeyPageUp: return frame::PageListMessages(offer, -1);
+    case media::kKeyPageDown: return frame::PageListMessages(offer, 1);
+    case media::kKeyHome: return frame::ListMessagesToTop(offer);
+    case media::kKeyEnd: return frame::ListMessagesToBottom(offer);
+    case media::kKeyZ: return SwitchMusic(play.game, p);
     default: return;
   }
 }
 
-void ChooseList(game::Game& g) {
-  if (g.TitleShown == kSet) lists::ChooseNext(g);
+void ChooseList(lists::Play& play) {
+  if (play.game.TitleShown == kSet) lists::ChooseNext(play);
 }
 
 }  // namespace
 
-void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
+void KeyDown(lists::Play& play, media::Platform& p, int keyCode) {
+  game::Game& g = play.game;
   if (g.ReviewShown == kSet) return ReviewKey(g, p, keyCode);
-  if (g.Offer.messagesShown) return ListMessagesKey(g, p, keyCode);
+  if (play.offer.messagesShown) return ListMessagesKey(play, p, keyCode);
   switch (keyCode) {
     case media::kKeyEsc: return Escape(g, p);
     case media::kKeySpace: return Space(g);
-    case media::kKeyY: return Answer(g, p, true);
-    case media::kKeyN: return Answer(g, p, false);
+    case media::kKeyY: return Answer(play, p, true);
+    case media::kKeyN: return Answer(play, p, false);
     case media::kKeyC: return CloseSavePrompt(g, p);
     case media::kKeyShift: return Shift(g, p);
     case media::kKeyZ: return SwitchMusic(g, p);
@@ -174,24 +177,25 @@ void KeyDown(game::Game& g, media::Platform& p, int keyCode) {
     // Without a mouse: Up shoots, Down throws away, Enter starts.
     case media::kKeyUp: return MouseDown(g, p, media::kButtonLeft);
     case media::kKeyDown: return MouseDown(g, p, media::kButtonRight);
-    case media::kKeyEnter: return DblClick(g, p);
-    case media::kKeyL: return ChooseList(g);
-    case media::kKeyM: return frame::OpenListMessages(g);
+    case media::kKeyEnter: return DblClick(play, p);
+    case media::kKeyL: return ChooseList(play);
+    case media::kKeyM: return frame::OpenListMessages(play);
     default: return;
   }
 }
 
-void KeyRepeat(game::Game& g, media::Platform& p, int keyCode) {
+void KeyRepeat(lists::Play& play, media::Platform& p, int keyCode) {
   // Holding Up or Down in play shoots or throws away once; the review
   // scrolls on.
   const bool oncePerPress = keyCode == media::kKeyUp || keyCode == media::kKeyDown;
-  if (oncePerPress && g.ReviewShown != kSet && !g.Offer.messagesShown) return;
-  KeyDown(g, p, keyCode);
+  if (oncePerPress && play.game.ReviewShown != kSet && !play.offer.messagesShown) return;
+  KeyDown(play, p, keyCode);
 }
 
-void DblClick(game::Game& g, media::Platform& p) {
-  if (g.TitleShown == kSet && NoSavedGame(g) && g.ModeChosen == kSet && lists::ChosenPlayable(g) &&
-      !g.Offer.messagesShown)
+void DblClick(lists::Play& play, media::Platform& p) {
+  game::Game& g = play.game;
+  if (g.TitleShown == kSet && NoSavedGame(play) && g.ModeChosen == kSet && lists::ChosenPlayable(play.offer) &&
+      !play.offer.messagesShown)
     game::StartGame(g, p);
 }
 
@@ -199,12 +203,12 @@ void DblClick(game::Game& g, media::Platform& p) {
 // this game, its study figures included.
 void QuitWithoutSaving(media::Platform& p) { media::QuitProgram(p); }
 
-void CloseWindow(game::Game& g, media::Platform& p) {
+void CloseWindow(lists::Play& play, media::Platform& p) {
   // The review stands over an end screen, and the messages of a list over
   // the title, where Esc ends the program; on the page itself Esc only
   // closes it.
-  if (g.ReviewShown == kSet || g.Offer.messagesShown) return QuitWithoutSaving(p);
-  KeyDown(g, p, media::kKeyEsc);
+  if (play.game.ReviewShown == kSet || play.offer.messagesShown) return QuitWithoutSaving(p);
+  KeyDown(play, p, media::kKeyEsc);
 }
 
 void PauseWhileAway(game::Game& g) {

@@ -4,15 +4,16 @@
 #pragma once
 
 #include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace input {
 
-void KeyDown(game::Game& g, media::Platform& p, int keyCode);
+void KeyDown(lists::Play& play, media::Platform& p, int keyCode);
 // The system repeats a held key: as KeyDown, but a shot or a throw comes
 // once a press.
-void KeyRepeat(game::Game& g, media::Platform& p, int keyCode);
-void DblClick(game::Game& g, media::Platform& p);
+void KeyRepeat(lists::Play& play, media::Platform& p, int keyCode);
+void DblClick(lists::Play& play, media::Platform& p);
 
 // Closes the song, restores the desktop and ends the program at once,
 // writing no file.
@@ -20,7 +21,7 @@ void QuitWithoutSaving(media::Platform& p);
 
 // The window is being closed: what Esc does on the screen shown, so that
 // during play a solved word brings the save question rather than the end.
-void CloseWindow(game::Game& g, media::Platform& p);
+void CloseWindow(lists::Play& play, media::Platform& p);
 
 // The window lost the keyboard: play pauses where Space would pause it, and
 // stays paused until the player resumes.

@@ -54,12 +54,13 @@ void MouseDown(game::Game& g, media::Platform& p, int button) {
   if (MayPause(g) && button == media::kButtonMiddle) TogglePause(g);
 }
 
-void MouseWheel(game::Game& g, int notches) {
+void MouseWheel(lists::Play& play, int notches) {
+  game::Game& g = play.game;
   // No list is longer than a thousand items; the bound keeps -notches sane.
   constexpr int kMostNotches = 1000;
   const int items = -std::clamp(notches, -kMostNotches, kMostNotches);
   if (g.ReviewShown == kSet) frame::ScrollReview(g, items);
-  if (g.Offer.messagesShown) frame::ScrollListMessages(g, items);
+  if (play.offer.messagesShown) frame::ScrollListMessages(play.offer, items);
 }
 
 void FireBullet(game::Game& g) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace input {
@@ -12,7 +13,7 @@ void MouseMove(game::Game& g, double pointerX);
 void MouseDown(game::Game& g, media::Platform& p, int button);
 // Turning the wheel away from the player (positive notches) scrolls the
 // review up, one item a notch; elsewhere the wheel does nothing.
-void MouseWheel(game::Game& g, int notches);
+void MouseWheel(lists::Play& play, int notches);
 
 void FireBullet(game::Game& g);
 // Returns true when the skip ended the game (the last round was skipped).

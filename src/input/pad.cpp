@@ -81,33 +81,34 @@ constexpr Meaning kMeanings[] = {
     {Screen::Any, kPadLeftShoulder, Does::Key, media::kKeyZ},
 };
 
-Screen ScreenOf(const game::Game& g) {
+Screen ScreenOf(const lists::Play& play) {
+  const game::Game& g = play.game;
   if (g.ReviewShown == kSet) return Screen::Review;
-  if (g.Offer.messagesShown) return Screen::ListMessages;
+  if (play.offer.messagesShown) return Screen::ListMessages;
   if (g.TitleShown == kSet)
-    return lists::SavedGameMark(g) == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
+    return lists::SavedGameMark(play) == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
   if (g.SavePrompt == kSet) return Screen::SaveQuestion;
   if (g.GameOverShown == kSet || g.ClearShown == kSet)
     return g.AskHint == kSet ? Screen::EndQuestion : Screen::EndScreen;
   return Screen::Play;
 }
 
-void Act(game::Game& g, media::Platform& p, const Meaning& meaning) {
+void Act(lists::Play& play, media::Platform& p, const Meaning& meaning) {
   switch (meaning.does) {
-    case Does::Key: return KeyDown(g, p, meaning.code);
-    case Does::Click: return MouseDown(g, p, meaning.code);
-    case Does::DoubleClick: return DblClick(g, p);
+    case Does::Key: return KeyDown(play, p, meaning.code);
+    case Does::Click: return MouseDown(play.game, p, meaning.code);
+    case Does::DoubleClick: return DblClick(play, p);
   }
 }
 
 }  // namespace
 
-void PadButtonDown(game::Game& g, media::Platform& p, int button) {
-  HoldPadButton(g.Held, button, true);
-  const Screen screen = ScreenOf(g);
+void PadButtonDown(lists::Play& play, media::Platform& p, int button) {
+  HoldPadButton(play.game.Held, button, true);
+  const Screen screen = ScreenOf(play);
   for (const Meaning& meaning : kMeanings) {
     if (meaning.button != button || (meaning.screen != screen && meaning.screen != Screen::Any)) continue;
-    return Act(g, p, meaning);
+    return Act(play, p, meaning);
   }
 }
 

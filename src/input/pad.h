@@ -4,11 +4,12 @@
 #pragma once
 
 #include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace input {
 
-void PadButtonDown(game::Game& g, media::Platform& p, int button);
+void PadButtonDown(lists::Play& play, media::Platform& p, int button);
 void PadButtonUp(game::Game& g, int button);
 void PadAxis(game::Game& g, int axis, double value);
 void PadAdded(game::Game& g);

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "frame/list_layout.h"
-#include "frame/prompts.h"
 #include "game/idioms.h"
 #include "game/paths.h"
+#include "game/prompts.h"
 #include "lists/list_files.h"
+#include "lists/list_layout.h"
 #include "lists/word_study.h"
 #include "media/warn.h"
 #include "save/grid_columns.h"
@@ -21,6 +21,11 @@ namespace {
 
 // A folder holding other files besides lists is read this far.
 constexpr size_t kMostFolderNames = 1000;
+
+// The keys the title names: the one that steps through the choices, and the
+// one that opens the chosen list's messages.
+constexpr game::Prompt kChangeListKey{"Ｌキー", "Ｘボタン"};
+constexpr game::Prompt kListDetailsKey{"Ｍキー", "Ｙボタン"};
 
 bool IsListName(std::string_view name) {
   if (name.size() < 5 || name.starts_with('.')) return false;
@@ -49,9 +54,10 @@ void AddListFile(std::vector<ListFile>& files, ListFile file) {
   files.push_back(std::move(file));
 }
 
-std::vector<ListFile> ListFiles(const game::Game& g, media::Platform& p) {
+std::vector<ListFile> ListFiles(const Play& play, media::Platform& p) {
+  const game::Game& g = play.game;
   std::vector<ListFile> files;
-  for (const std::string& path : g.Offer.requested) AddListFile(files, {path, path, true});
+  for (const std::string& path : play.offer.requested) AddListFile(files, {path, path, true});
   const std::string folder = g.SaveFolder + kListFolder;
   std::vector<std::string> names;
   std::string error;
@@ -79,7 +85,7 @@ WordList ReadList(media::Platform& p, const ListFile& file, const TextMetrics& m
   const media::FileStatus status = p.ReadFile(file.path, kMostListBytes, bytes, error);
   const bool readable = status == media::FileStatus::Ok && fontProblem.empty();
   WordList list = ReadWordList(file.shown, readable ? std::string_view(bytes) : std::string_view(), metrics,
-                               frame::ListLayout());
+                               ListLayout());
   if (!readable) {
     list.messages.clear();
     list.refusal = status == media::FileStatus::Missing ? "There is no such file."
@@ -125,8 +131,8 @@ std::vector<game::Tally> ListTallies(const Choice& list, media::Platform& p) {
 
 // The practice of the choice at `source`, offered when it has three words
 // to practise or a practice game saved.
-void AddPractice(game::Game& g, media::Platform& p, int source, const std::set<std::string>& ownFolders) {
-  const Choice& from = g.Offer.choices[source];
+void AddPractice(Play& play, media::Platform& p, int source, const std::set<std::string>& ownFolders) {
+  const Choice& from = play.offer.choices[source];
   const bool hasFiles = HasOwnFolder(from, ownFolders);
   Choice practice;
   practice.kind = ChoiceKind::Practice;
@@ -135,7 +141,7 @@ void AddPractice(game::Game& g, media::Platform& p, int source, const std::set<s
   practice.digest = from.digest;
   practice.list.title = std::string(kPracticeTitle) + "（" + from.list.title + "）";
   if (from.kind == ChoiceKind::BuiltIn)
-    practice.pool = WeakWords(BuiltInTallies(g, p));
+    practice.pool = WeakWords(BuiltInTallies(play.game, p));
   else if (hasFiles)
     practice.pool = WeakWords(ListTallies(from, p));
   if (hasFiles) ReadChoiceFiles(p, practice, from.list.entries);
@@ -144,13 +150,14 @@ void AddPractice(game::Game& g, media::Platform& p, int source, const std::set<s
   if (practice.pool.size() < static_cast<size_t>(kFewestEntries) && practice.saved)
     practice.pool = practice.saved->pool.empty() ? game::EveryWord(static_cast<int>(from.list.entries.size()))
                                                  : practice.saved->pool;
-  if (practice.pool.size() >= static_cast<size_t>(kFewestEntries)) g.Offer.choices.push_back(std::move(practice));
+  if (practice.pool.size() >= static_cast<size_t>(kFewestEntries)) play.offer.choices.push_back(std::move(practice));
 }
 
 Choice BuiltInChoice(const game::Game& g) {
   Choice builtIn;
   builtIn.list.title = kBuiltInTitle;
-  builtIn.list.entries = game::BuiltInWords();
+  for (const game::Word& word : game::BuiltInWords())
+    builtIn.list.entries.push_back({word.idiom, word.reading, word.meaning});
   builtIn.digest = ListDigest(builtIn.list.entries);
   builtIn.folder = BuiltInSavesFolder(g.SaveFolder);
   builtIn.pool = game::EveryWord(game::kIdiomCount);
@@ -158,26 +165,25 @@ Choice BuiltInChoice(const game::Game& g) {
   return builtIn;
 }
 
-Choice& ChosenChoice(game::Game& g) { return g.Offer.choices[g.Offer.chosen]; }
-
 // The chosen words and best score in play.
-void UseChoice(game::Game& g) {
-  const Choice& choice = ChosenChoice(g);
+void UseChoice(Play& play) {
+  const Choice& choice = *Chosen(play.offer);
   if (!choice.list.Playable()) return;
-  const Choice& words = choice.kind == ChoiceKind::Practice ? g.Offer.choices[choice.source] : choice;
-  game::UseWords(g, words.list.entries, choice.pool);
-  g.HighScore = words.best;
+  const Choice& words = choice.kind == ChoiceKind::Practice ? play.offer.choices[choice.source] : choice;
+  PlayWords(play.game, words.list.entries, choice.pool);
+  play.game.HighScore = words.best;
 }
 
 }  // namespace
 
-void OfferChoices(game::Game& g, media::Platform& p) {
-  lists::Offer& offer = g.Offer;
+void OfferChoices(Play& play, media::Platform& p) {
+  const game::Game& g = play.game;
+  Offer& offer = play.offer;
   offer.choices.assign(1, BuiltInChoice(g));
   offer.chosen = 0;
   const std::set<std::string> ownFolders = OwnFolders(g, p);
-  AddPractice(g, p, 0, ownFolders);
-  const std::vector<ListFile> files = ListFiles(g, p);
+  AddPractice(play, p, 0, ownFolders);
+  const std::vector<ListFile> files = ListFiles(play, p);
   std::string fontProblem;
   if (!files.empty() && !p.FontReady(fontProblem)) {
     fontProblem = "The game's font cannot be opened: " + fontProblem;
@@ -198,64 +204,70 @@ void OfferChoices(game::Game& g, media::Platform& p) {
       if (HasOwnFolder(list, ownFolders)) ReadChoiceFiles(p, list, list.list.entries);
     }
     offer.choices.push_back(std::move(list));
-    if (offer.choices[index].list.Playable()) AddPractice(g, p, index, ownFolders);
+    if (offer.choices[index].list.Playable()) AddPractice(play, p, index, ownFolders);
   }
   if (firstRequested > 0 && offer.choices[firstRequested].list.Playable()) {
     offer.chosen = firstRequested;
-    UseChoice(g);
+    UseChoice(play);
   }
 }
 
-bool ChoiceShown(const game::Game& g) { return g.Offer.choices.size() > 1; }
+bool ChoiceShown(const Offer& offer) { return offer.choices.size() > 1; }
 
-const Choice* Chosen(const game::Game& g) {
-  return g.Offer.choices.empty() ? nullptr : &g.Offer.choices[g.Offer.chosen];
-}
+const Choice* Chosen(const Offer& offer) { return offer.choices.empty() ? nullptr : &offer.choices[offer.chosen]; }
 
-ChoiceKind ChosenKind(const game::Game& g) {
-  const Choice* choice = Chosen(g);
+ChoiceKind ChosenKind(const Offer& offer) {
+  const Choice* choice = Chosen(offer);
   return choice ? choice->kind : ChoiceKind::BuiltIn;
 }
 
-bool ChosenPlayable(const game::Game& g) {
-  const Choice* choice = Chosen(g);
+bool ChosenPlayable(const Offer& offer) {
+  const Choice* choice = Chosen(offer);
   return !choice || choice->list.Playable();
 }
 
-const std::vector<Entry>& WordsOf(const game::Game& g, const Choice& choice) {
-  return choice.kind == ChoiceKind::Practice ? g.Offer.choices[choice.source].list.entries : choice.list.entries;
+const std::vector<Entry>& WordsOf(const Offer& offer, const Choice& choice) {
+  return choice.kind == ChoiceKind::Practice ? offer.choices[choice.source].list.entries : choice.list.entries;
 }
 
-void ChooseNext(game::Game& g) {
-  if (!ChoiceShown(g)) return;
-  g.Offer.chosen = (g.Offer.chosen + 1) % static_cast<int>(g.Offer.choices.size());
-  g.Offer.messagesScroll = g.Offer.messagesPageOrigin = 0;
+void PlayWords(game::Game& g, const std::vector<Entry>& words, std::vector<int16_t> pool) {
+  std::vector<game::Word> inPlay;
+  inPlay.reserve(words.size());
+  for (const Entry& entry : words) inPlay.push_back({entry.word, entry.reading, entry.meaning});
+  game::UseWords(g, inPlay, std::move(pool));
+}
+
+void ChooseNext(Play& play) {
+  Offer& offer = play.offer;
+  if (!ChoiceShown(offer)) return;
+  offer.chosen = (offer.chosen + 1) % static_cast<int>(offer.choices.size());
+  offer.messagesScroll = offer.messagesPageOrigin = 0;
   // A saved game of the new choice is offered afresh.
-  g.AskHint = game::kClear;
-  UseChoice(g);
+  play.game.AskHint = game::kClear;
+  UseChoice(play);
 }
 
-int16_t SavedGameMark(const game::Game& g) {
-  const Choice* choice = Chosen(g);
-  if (!choice || choice->kind == ChoiceKind::BuiltIn) return save::SavedScore(g.SaveGrid);
+int16_t SavedGameMark(const Play& play) {
+  const Choice* choice = Chosen(play.offer);
+  if (!choice || choice->kind == ChoiceKind::BuiltIn) return save::SavedScore(play.game.SaveGrid);
   return choice->saved ? 1 : 0;
 }
 
-std::string ChoiceLine(const game::Game& g) {
-  const Choice& choice = *Chosen(g);
+std::string ChoiceLine(const Play& play) {
+  const Choice& choice = *Chosen(play.offer);
   const std::string words = std::to_string(choice.pool.size()) + "語";
   std::string what;
   if (choice.kind == ChoiceKind::Practice)
-    what = std::string(kPracticeTitle) + "（" + g.Offer.choices[choice.source].list.title + "・" + words + "）";
+    what = std::string(kPracticeTitle) + "（" + play.offer.choices[choice.source].list.title + "・" + words + "）";
   else
     what = choice.list.title + "（" + (choice.list.Playable() ? words : "選べません") + "）";
-  return "出題：" + what + "　" + frame::Say(g, frame::kChangeListKey) + "：切り替え";
+  return "出題：" + what + "　" + game::Say(play.game, kChangeListKey) + "：切り替え";
 }
 
-std::vector<std::string> ChoiceNotes(const game::Game& g) {
-  const Choice& choice = *Chosen(g);
+std::vector<std::string> ChoiceNotes(const Play& play) {
+  const Choice& choice = *Chosen(play.offer);
   std::vector<std::string> notes;
-  const std::string details = std::string(frame::Say(g, frame::kListDetailsKey)) + "：詳しく";
+  const std::string details = std::string(game::Say(play.game, kListDetailsKey)) + "：詳しく";
   if (!choice.list.Playable())
     notes.push_back("選べません（" + details + "）：" + choice.list.refusal);
   else if (!choice.list.messages.empty())
@@ -264,8 +276,8 @@ std::vector<std::string> ChoiceNotes(const game::Game& g) {
   return notes;
 }
 
-std::vector<std::string> ChosenMessages(const game::Game& g) {
-  const Choice* choice = Chosen(g);
+std::vector<std::string> ChosenMessages(const Offer& offer) {
+  const Choice* choice = Chosen(offer);
   std::vector<std::string> lines;
   if (!choice || choice->kind == ChoiceKind::Practice) return lines;
   if (!choice->list.Playable()) lines.push_back(choice->list.file + ": " + choice->list.refusal);

@@ -10,6 +10,7 @@
 
 #include "game/state.h"
 #include "lists/offer.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace lists {
@@ -20,35 +21,37 @@ inline constexpr const char* kPracticeTitle = "苦手な熟語";
 inline constexpr size_t kMostListFiles = 100;
 
 // Start-up, once the built-in game's files are read: every list of the
-// command line (g.Offer.requested) and of the lists folder is read and
+// command line (offer.requested) and of the lists folder is read and
 // checked, with its own files, and the practices are made from the study
 // records. The first list of the command line is chosen when it can be
 // played. Every problem is told on standard error; none is fatal.
-void OfferChoices(game::Game& g, media::Platform& p);
+void OfferChoices(Play& play, media::Platform& p);
 
 // There is something to choose, and the title says what is played.
-bool ChoiceShown(const game::Game& g);
+bool ChoiceShown(const Offer& offer);
 // The choice in play or on the title; nullptr before anything was offered,
 // which plays the built-in game.
-const Choice* Chosen(const game::Game& g);
-ChoiceKind ChosenKind(const game::Game& g);
-bool ChosenPlayable(const game::Game& g);
+const Choice* Chosen(const Offer& offer);
+ChoiceKind ChosenKind(const Offer& offer);
+bool ChosenPlayable(const Offer& offer);
 // The words of a choice: its list's, or for a practice its source's.
-const std::vector<Entry>& WordsOf(const game::Game& g, const Choice& choice);
+const std::vector<Entry>& WordsOf(const Offer& offer, const Choice& choice);
+// A list's words in play, as game::UseWords puts any words.
+void PlayWords(game::Game& g, const std::vector<Entry>& words, std::vector<int16_t> pool);
 
 // The L key on the title: the next choice; when it can be played its words
 // and best score are put in play, and its saved game is the one offered.
-void ChooseNext(game::Game& g);
+void ChooseNext(Play& play);
 
 // What the title and its keys ask of the saved game of the choice: greater
 // than 0 when one is offered (the built-in game's record2.dat cell (0, 0)).
-int16_t SavedGameMark(const game::Game& g);
+int16_t SavedGameMark(const Play& play);
 
 // The title's texts: what will be played and how to change it; then up to
 // two notes on it (its refusal or skipped lines, a saved game not offered).
-std::string ChoiceLine(const game::Game& g);
-std::vector<std::string> ChoiceNotes(const game::Game& g);
+std::string ChoiceLine(const Play& play);
+std::vector<std::string> ChoiceNotes(const Play& play);
 // The lines of the messages page: the refusal, then every skipped line.
-std::vector<std::string> ChosenMessages(const game::Game& g);
+std::vector<std::string> ChosenMessages(const Offer& offer);
 
 }  // namespace lists

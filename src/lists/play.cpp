@@ -1,7 +1,5 @@
 #include "lists/play.h"
 
-
-#include "game/idioms.h"
 #include "lists/choices.h"
 #include "lists/list_files.h"
 #include "lists/saved_game.h"
@@ -16,45 +14,63 @@ using media::Warn;
 
 namespace {
 
-bool BuiltInInPlay(const game::Game& g) { return ChosenKind(g) == ChoiceKind::BuiltIn; }
+bool BuiltInInPlay(const Offer& offer) { return ChosenKind(offer) == ChoiceKind::BuiltIn; }
 
 // The choice whose study record and saved games the game in play keeps.
-const Choice& InPlay(const game::Game& g) { return *Chosen(g); }
+const Choice& InPlay(const Offer& offer) { return *Chosen(offer); }
 
-}  // namespace
-
-bool NewRecord(const game::Game& g) { return ChosenKind(g) != ChoiceKind::Practice && g.Score > g.HighScore; }
-
-void KeepClearedGame(game::Game& g, media::Platform& p, bool record) {
-  if (BuiltInInPlay(g)) {
+// A game clear: the built-in grid with its saved game cancelled and its
+// record; a list's best score with its saved game cancelled; a practice's
+// saved game cancelled.
+void KeepClearedGame(game::Game& g, const Offer& offer, media::Platform& p, const game::EndReport& end) {
+  if (BuiltInInPlay(offer)) {
     g.SaveGrid[save::kScoreRow][save::kScoresColumn] = 0;  // any saved game is discarded
-    if (record) g.SaveGrid[save::kHighScoreRow][save::kScoresColumn] = save::NarrowScore(g.Score);
+    if (end.newRecord) g.SaveGrid[save::kHighScoreRow][save::kScoresColumn] = save::NarrowScore(end.score);
     save::WriteSaveGrid(g, p);
     return;
   }
-  const Choice& choice = InPlay(g);
+  const Choice& choice = InPlay(offer);
   std::string error;
   if (!choice.writable) return;  // start-up told why
-  switch (WriteClearedGame(p, choice, record ? g.Score : g.HighScore, error)) {
+  switch (WriteClearedGame(p, choice, end.newRecord ? end.score : g.HighScore, error)) {
     case media::WriteOutcome::Written: return;
     case media::WriteOutcome::FinishedAtNextStart: return Warn(error + "; the next start finishes writing the cleared game");
     case media::WriteOutcome::NotWritten: return Warn(error);
   }
 }
 
-void RecordStudy(game::Game& g, media::Platform& p, save::GameEnd end) {
-  const Choice* choice = Chosen(g);
+void RecordStudyOf(game::Game& g, const Offer& offer, media::Platform& p, save::GameEnd end) {
+  const Choice* choice = Chosen(offer);
   const bool builtInWords =
       !choice || choice->kind == ChoiceKind::BuiltIn || (choice->kind == ChoiceKind::Practice && choice->source == 0);
   if (builtInWords) return save::RecordStudy(g, p, end);
   RecordWordStudy(g, p, choice->folder + kWordStudyFile, end);
 }
 
-save::SaveOutcome SaveGame(game::Game& g, media::Platform& p) {
-  if (BuiltInInPlay(g)) return save::SaveGame(g, p);
+// A game over or a game clear: its files, then its study record.
+void KeepEnd(game::Game& g, const Offer& offer, media::Platform& p, const game::EndReport& end) {
+  if (end.ending == game::Ending::GameClear) KeepClearedGame(g, offer, p, end);
+  RecordStudyOf(g, offer, p, save::GameEnd::Finished);
+}
+
+}  // namespace
+
+Play::Play()
+    : ends{[&offer = offer] { return ChosenKind(offer) != ChoiceKind::Practice; },
+           [&offer = offer](game::Game& g, media::Platform& p, const game::EndReport& end) {
+             KeepEnd(g, offer, p, end);
+           }} {
+  game.Ends = &ends;
+}
+
+void RecordStudy(Play& play, media::Platform& p, save::GameEnd end) { RecordStudyOf(play.game, play.offer, p, end); }
+
+save::SaveOutcome SaveGame(Play& play, media::Platform& p) {
+  game::Game& g = play.game;
+  if (BuiltInInPlay(play.offer)) return save::SaveGame(g, p);
   // A game cleared while the question was up has nothing left to continue.
   if (g.ClearShown == game::kSet) return save::SaveOutcome::NothingToSave;
-  const Choice& choice = InPlay(g);
+  const Choice& choice = InPlay(play.offer);
   std::string error = "its files could not be read at the start";
   if (choice.writable) {
     switch (WriteSavedGame(p, choice, StoreSavedGame(g, choice.digest), g.HighScore, error)) {
@@ -69,14 +85,14 @@ save::SaveOutcome SaveGame(game::Game& g, media::Platform& p) {
   return save::SaveOutcome::NotSaved;
 }
 
-void ResumeGame(game::Game& g, media::Platform& p) {
-  if (BuiltInInPlay(g)) return save::ResumeGame(g, p);
-  const Choice& choice = InPlay(g);
+void ResumeGame(Play& play, media::Platform& p) {
+  if (BuiltInInPlay(play.offer)) return save::ResumeGame(play.game, p);
+  const Choice& choice = InPlay(play.offer);
   if (!choice.saved) return;
   const SavedGame& saved = *choice.saved;
-  const std::vector<Entry>& words = WordsOf(g, choice);
-  game::UseWords(g, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool);
-  RestoreSavedGame(g, p, saved);
+  const std::vector<Entry>& words = WordsOf(play.offer, choice);
+  PlayWords(play.game, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool);
+  RestoreSavedGame(play.game, p, saved);
 }
 
 }  // namespace lists

@@ -31,8 +31,8 @@ int Active(const Actors& actors) {
 
 }  // namespace
 
-std::string StateDigest(const game::Game& g) {
-  nlohmann::ordered_json vars = state::DumpVars(g, {});
+std::string StateDigest(const lists::Play& play) {
+  nlohmann::ordered_json vars = state::DumpVars(play, {});
   for (const char* folder : {"AppPath", "SaveFolder"}) vars.erase(folder);
   return Digest(vars.dump());
 }

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "game/state.h"
+#include "lists/play.h"
 #include "replay/format.h"
 
 namespace replay {
 
 // Every variable of the game but the folders, which differ from one
 // machine to the next.
-std::string StateDigest(const game::Game& g);
+std::string StateDigest(const lists::Play& play);
 
 // "score 650, solved 4, energy 12, round 3, letters 9, stones 2, cannon 300,
 // screen playing": stones counts the bombs too.

@@ -8,9 +8,9 @@
 
 namespace replay {
 
-RecordingPlatform::RecordingPlatform(media::Platform& real, const game::Game& game, std::ostream& out,
+RecordingPlatform::RecordingPlatform(media::Platform& real, const lists::Play& play, std::ostream& out,
                                      const Header& header, std::string file)
-    : real_(real), game_(game), writer_(out), file_(std::move(file)), checkpointEvery_(header.checkpointEvery) {
+    : real_(real), play_(play), writer_(out), file_(std::move(file)), checkpointEvery_(header.checkpointEvery) {
   rng_.state = header.seed;
   writer_.WriteHeader(header);
   WarnOnceIfBroken();
@@ -44,7 +44,7 @@ std::string RecordingPlatform::Name(const std::string& path) {
 }
 
 void RecordingPlatform::Finish(int status) {
-  writer_.Check(frames_, StateDigest(game_), StateWords(game_));
+  writer_.Check(frames_, StateDigest(play_), StateWords(play_.game));
   writer_.End(frames_, status);
   WarnOnceIfBroken();
 }
@@ -76,7 +76,7 @@ void RecordingPlatform::Flip() {
   Fallible("flip", [&] { real_.Flip(); });
   writer_.Flip();
   ++frames_;
-  if (frames_ % checkpointEvery_ == 0) writer_.Check(frames_, StateDigest(game_), StateWords(game_));
+  if (frames_ % checkpointEvery_ == 0) writer_.Check(frames_, StateDigest(play_), StateWords(play_.game));
   WarnOnceIfBroken();
 }
 

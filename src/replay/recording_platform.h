@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 #include "media/rng.h"
 #include "replay/format.h"
@@ -20,7 +20,7 @@ class RecordingPlatform final : public media::Platform {
  public:
   // Writes the header at once; `game` is looked at for the checkpoints.
   // `file` names the recording in the one message a failed write gives.
-  RecordingPlatform(media::Platform& real, const game::Game& game, std::ostream& out, const Header& header,
+  RecordingPlatform(media::Platform& real, const lists::Play& play, std::ostream& out, const Header& header,
                     std::string file);
 
   // After the program ended: what it asked since its last frame, the state
@@ -73,7 +73,7 @@ class RecordingPlatform final : public media::Platform {
   std::string Name(const std::string& path);
 
   media::Platform& real_;
-  const game::Game& game_;
+  const lists::Play& play_;
   Writer writer_;
   media::Rng rng_;
   std::string file_;

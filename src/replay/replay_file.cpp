@@ -42,11 +42,11 @@ Opened OpenRecording(const std::string& path, const ThisGame& self) {
   return opened;
 }
 
-Verdict Replay(Reader& reader, const Header& header, game::Game& g, media::Platform& under, Pace pace) {
-  g.Offer.requested = header.lists;
-  ReplayingPlatform p(reader, header, under, g, pace);
+Verdict Replay(Reader& reader, const Header& header, lists::Play& play, media::Platform& under, Pace pace) {
+  play.offer.requested = header.lists;
+  ReplayingPlatform p(reader, header, under, play, pace);
   try {
-    frame::RunGame(g, p);
+    frame::RunGame(play, p);
     p.Finish();
   } catch (const ReplayStop&) {
     // The verdict says where and why.
@@ -93,8 +93,8 @@ int ReplayFile(const std::string& path, const ThisGame& self, Pace pace,
   if (!opened.recording) return opened.status;
   const std::unique_ptr<media::Platform> under = makeUnder();
   if (!under) return kReplayRefused;
-  auto game = std::make_unique<game::Game>();
-  const Verdict verdict = Replay(opened.recording->reader, opened.recording->header, *game, *under, pace);
+  auto play = std::make_unique<lists::Play>();
+  const Verdict verdict = Replay(opened.recording->reader, opened.recording->header, *play, *under, pace);
   (verdict.outcome == Outcome::CannotRun ? err << program << ": " : out) << Report(verdict);
   out.flush();
   return ExitStatus(verdict);

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 #include "replay/format.h"
 #include "replay/replaying_platform.h"
@@ -47,7 +47,7 @@ Opened OpenRecording(const std::string& path, const ThisGame& self);
 // Plays the recording's game on `under` to its end, the damage or the first
 // difference. The game's own failures take its error path, as they did when
 // it was recorded.
-Verdict Replay(Reader& reader, const Header& header, game::Game& g, media::Platform& under, Pace pace);
+Verdict Replay(Reader& reader, const Header& header, lists::Play& play, media::Platform& under, Pace pace);
 
 // The lines to show: "identical: N frames, score S", or where it went wrong
 // with the recorded and the replayed state in words.

@@ -19,13 +19,13 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 ReplayingPlatform::ReplayingPlatform(Reader& reader, const Header& header, media::Platform& under,
-                                     const game::Game& game, Pace pace)
-    : reader_(reader), under_(under), game_(game), pace_(pace), checkpointEvery_(header.checkpointEvery) {
+                                     const lists::Play& play, Pace pace)
+    : reader_(reader), under_(under), play_(play), pace_(pace), checkpointEvery_(header.checkpointEvery) {
   rng_.state = header.seed;
 }
 
 void ReplayingPlatform::Stop(Outcome outcome, const std::string& where, const std::string& recorded) {
-  verdict_ = {outcome, frames_, game_.Score, where, recorded, StateWords(game_)};
+  verdict_ = {outcome, frames_, play_.game.Score, where, recorded, StateWords(play_.game)};
   throw ReplayStop();
 }
 
@@ -72,7 +72,7 @@ void ReplayingPlatform::CheckState(const Item& check) {
   if (check.frame != frames_)
     Stop(Outcome::Damaged, LineOf(check) + ": a checkpoint of frame " + std::to_string(check.frame) +
                                " where the replay is at frame " + std::to_string(frames_));
-  if (check.digest != StateDigest(game_)) Stop(Outcome::Differs, LineOf(check) + ": the state differs", check.words);
+  if (check.digest != StateDigest(play_)) Stop(Outcome::Differs, LineOf(check) + ": the state differs", check.words);
 }
 
 std::string ReplayingPlatform::Name(const std::string& path) {
@@ -81,7 +81,7 @@ std::string ReplayingPlatform::Name(const std::string& path) {
 
 void ReplayingPlatform::Finish() {
   if (stopAsked_ && Ended()) {
-    verdict_ = {Outcome::Stopped, frames_, game_.Score, "", "", StateWords(game_)};
+    verdict_ = {Outcome::Stopped, frames_, play_.game.Score, "", "", StateWords(play_.game)};
     return;
   }
   const Item& next = reader_.Peek();
@@ -95,7 +95,7 @@ void ReplayingPlatform::Finish() {
   const Item& after = reader_.Peek();
   if (after.kind == ItemKind::Damaged) Stop(Outcome::Damaged, after.name);
   if (after.kind != ItemKind::Eof) Stop(Outcome::Damaged, LineOf(after) + ": more follows the end of the program");
-  verdict_ = {Outcome::Identical, frames_, game_.Score, "", "", StateWords(game_)};
+  verdict_ = {Outcome::Identical, frames_, play_.game.Score, "", "", StateWords(play_.game)};
 }
 
 uint32_t ReplayingPlatform::Now() {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 #include "media/rng.h"
 #include "replay/format.h"
@@ -36,7 +36,7 @@ struct ReplayStop {};
 
 class ReplayingPlatform final : public media::Platform {
  public:
-  ReplayingPlatform(Reader& reader, const Header& header, media::Platform& under, const game::Game& game, Pace pace);
+  ReplayingPlatform(Reader& reader, const Header& header, media::Platform& under, const lists::Play& play, Pace pace);
 
   // After the replayed program ended: its end must be the recorded one.
   // Throws ReplayStop when it is not.
@@ -100,7 +100,7 @@ class ReplayingPlatform final : public media::Platform {
 
   Reader& reader_;
   media::Platform& under_;
-  const game::Game& game_;
+  const lists::Play& play_;
   Pace pace_;
   media::Rng rng_;
   int checkpointEvery_;

@@ -79,11 +79,14 @@ inline constexpr std::tuple kGameFields{
     Field{"Held", &Game::Held},
     Field{"LastDevice", &Game::LastDevice},
     Field{"PadsConnected", &Game::PadsConnected},
-    // What the title offers; what of it is shown is listed in state/offer_fields.h.
-    Field{"ListOffer", &Game::Offer},
 };
 
-static_assert(NamesEveryField<Game>(kGameFields),
-              "every field of game::Game must be named once in state::kGameFields");
+// Who hears of a game's end: the play layer's, not the game's state.
+inline constexpr std::tuple kGameFieldsNotShown{
+    Field{"Ends", &Game::Ends},
+};
+
+static_assert(NamesEveryField<Game>(std::tuple_cat(kGameFields, kGameFieldsNotShown)),
+              "every field of game::Game must be named once in state::kGameFields or kGameFieldsNotShown");
 
 }  // namespace state

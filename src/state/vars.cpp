@@ -208,7 +208,8 @@ std::string SetIn(std::vector<T>& items, Path& path, Setter& s) {
 
 }  // namespace
 
-ordered_json DumpVars(const game::Game& g, const std::vector<std::string>& names) {
+ordered_json DumpVars(const lists::Play& play, const std::vector<std::string>& names) {
+  const game::Game& g = play.game;
   const auto wanted = [&](const char* name) {
     return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
   };
@@ -216,13 +217,15 @@ ordered_json DumpVars(const game::Game& g, const std::vector<std::string>& names
   ForEachField(kGameFields, g, [&](const char* name, const auto& field) {
     if (wanted(name)) out[name] = ToJson(field);
   });
+  if (wanted("ListOffer")) out["ListOffer"] = ToJson(play.offer);
   // What the title says will be played, by the title the player sees.
-  const lists::Choice* chosen = lists::Chosen(g);
+  const lists::Choice* chosen = lists::Chosen(play.offer);
   if (wanted("ListTitle")) out["ListTitle"] = chosen ? chosen->list.title : lists::kBuiltInTitle;
   return out;
 }
 
-std::string SetVar(game::Game& g, const std::string& name, const std::string& value) {
+std::string SetVar(lists::Play& play, const std::string& name, const std::string& value) {
+  game::Game& g = play.game;
   Path path;
   if (!ParsePath(name, path)) return "cannot read the name \"" + name + "\"";
   std::string error = "no variable \"" + path.base + "\"";
@@ -230,6 +233,7 @@ std::string SetVar(game::Game& g, const std::string& name, const std::string& va
   ForEachField(kGameFields, g, [&](const char* base, auto& field) {
     if (path.base == base) error = SetIn(field, path, setter);
   });
+  if (path.base == "ListOffer") error = SetIn(play.offer, path, setter);
   return error;
 }
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "lists/play.h"
 
 namespace state {
 
 // Every variable, or those named, as one JSON object keyed by name.
-nlohmann::ordered_json DumpVars(const game::Game& g, const std::vector<std::string>& names);
+nlohmann::ordered_json DumpVars(const lists::Play& play, const std::vector<std::string>& names);
 
 // Writes `value` (a number; true or false for the two-valued; the text for
 // text variables) to the named variable; returns an error message, empty on
 // success.
-std::string SetVar(game::Game& g, const std::string& name, const std::string& value);
+std::string SetVar(lists::Play& play, const std::string& name, const std::string& value);
 
 }  // namespace state

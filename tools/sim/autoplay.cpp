@@ -139,8 +139,9 @@ std::string RowSoFar(const Game& g) {
   return row;
 }
 
-std::vector<InputEvent> OnTitle(const Game& g) {
-  if (lists::SavedGameMark(g) > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
+std::vector<InputEvent> OnTitle(const lists::Play& play) {
+  const Game& g = play.game;
+  if (lists::SavedGameMark(play) > 0) return {Key(g.AskHint ? media::kKeyY : media::kKeyN)};
   if (g.ModeChosen == 0) return {Key(media::kKeyY)};
   return {{InputKind::DblClick, 0, 0.0}};
 }
@@ -194,8 +195,9 @@ std::vector<InputEvent> PlayRound(const Game& g) {
 
 }  // namespace
 
-std::vector<InputEvent> AutoplayStep(const Game& g) {
-  if (g.TitleShown == kSet) return OnTitle(g);
+std::vector<InputEvent> AutoplayStep(const lists::Play& play) {
+  const Game& g = play.game;
+  if (g.TitleShown == kSet) return OnTitle(play);
   if (g.Dying || g.ClearShown || g.GameOverShown || g.SavePrompt || g.Paused) return {};
   if (g.Cannon.Active != kSet) return {};
   std::vector<InputEvent> events = PlayRound(g);
@@ -320,8 +322,9 @@ bool ShotFromHereWillDo(const Game& g, int aim) {
   return std::abs(g.Cannon.X - aim) <= 8;
 }
 
-std::vector<InputEvent> WithButtons(const Game& g, const Buttons& b) {
-  const Wish wish = WishOf(AutoplayStep(g));
+std::vector<InputEvent> WithButtons(const lists::Play& play, const Buttons& b) {
+  const Game& g = play.game;
+  const Wish wish = WishOf(AutoplayStep(play));
   Presser presser(g, b);
   for (int key : wish.keys) presser.Press(key == media::kKeyY ? b.yes : key == media::kKeyN ? b.no : key);
   if (wish.doubleClick) presser.Press(b.start);
@@ -339,11 +342,11 @@ std::vector<InputEvent> WithButtons(const Game& g, const Buttons& b) {
 
 }  // namespace
 
-std::vector<InputEvent> AutoplayStep(const Game& g, Controls controls) {
+std::vector<InputEvent> AutoplayStep(const lists::Play& play, Controls controls) {
   switch (controls) {
-    case Controls::Keyboard: return WithButtons(g, kKeys);
-    case Controls::Pad: return WithButtons(g, kPadButtons);
-    default: return AutoplayStep(g);
+    case Controls::Keyboard: return WithButtons(play, kKeys);
+    case Controls::Pad: return WithButtons(play, kPadButtons);
+    default: return AutoplayStep(play);
   }
 }
 

@@ -7,18 +7,18 @@
 
 #include <vector>
 
-#include "game/state.h"
+#include "lists/play.h"
 #include "media/platform.h"
 
 namespace sim {
 
-std::vector<media::InputEvent> AutoplayStep(const game::Game& g);
+std::vector<media::InputEvent> AutoplayStep(const lists::Play& play);
 
 // The same player with the keyboard alone or with a pad's buttons: it
 // drives the cannon with held keys or the D-pad towards where the mouse
 // would put it, and fires once a shot from where it stands hits what the
 // mouse's shot would.
 enum class Controls : uint8_t { Mouse, Keyboard, Pad };
-std::vector<media::InputEvent> AutoplayStep(const game::Game& g, Controls controls);
+std::vector<media::InputEvent> AutoplayStep(const lists::Play& play, Controls controls);
 
 }  // namespace sim

@@ -116,16 +116,17 @@ void CheckDrawPool(const Game& g, Report& r) {
 }
 
 // The words in play are those the title chose, with room for every row.
-void CheckWordsInPlay(const Game& g, Report& r) {
+void CheckWordsInPlay(const lists::Play& play, Report& r) {
+  const Game& g = play.game;
   r.Expect(g.Pool.size() >= 3, "fewer than three words in the pool");
   for (int16_t word : g.Pool)
     r.Expect(word >= 0 && word < static_cast<int>(g.Idiom.size()), "the pool names no word");
   r.Expect(g.Answers.size() == static_cast<size_t>(2 * game::PassDraws(g)), "the answer rows do not fit the game");
   r.Expect(g.Drawn.size() == g.Idiom.size() && g.Solved.size() == g.Idiom.size(), "the flags do not fit the words");
-  r.Expect(!g.Offer.messagesShown || g.TitleShown == kSet, "a list's messages are up outside the title");
-  const lists::Choice* chosen = lists::Chosen(g);
+  r.Expect(!play.offer.messagesShown || g.TitleShown == kSet, "a list's messages are up outside the title");
+  const lists::Choice* chosen = lists::Chosen(play.offer);
   if (g.TitleShown == kSet && chosen && chosen->list.Playable())
-    r.Expect(g.Idiom.size() == lists::WordsOf(g, *chosen).size() && g.Pool == chosen->pool,
+    r.Expect(g.Idiom.size() == lists::WordsOf(play.offer, *chosen).size() && g.Pool == chosen->pool,
              "the words in play are not those chosen");
 }
 
@@ -163,12 +164,13 @@ void CheckControls(const Game& g, Report& r) {
 
 }  // namespace
 
-std::vector<std::string> CheckInvariants(const Game& g) {
+std::vector<std::string> CheckInvariants(const lists::Play& play) {
+  const Game& g = play.game;
   Report r;
   CheckFlags(g, r);
   CheckReview(g, r);
   CheckControls(g, r);
-  CheckWordsInPlay(g, r);
+  CheckWordsInPlay(play, r);
   // Before the first game the play variables hold their start values.
   if (g.TitleShown == 0) {
     CheckLetters(g, r);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "lists/play.h"
 
 namespace sim {
 
 // Every broken invariant, as a sentence; empty when all hold.
-std::vector<std::string> CheckInvariants(const game::Game& g);
+std::vector<std::string> CheckInvariants(const lists::Play& play);
 
 }  // namespace sim

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "frame/list_layout.h"
+#include "lists/list_layout.h"
 #include "lists/word_list.h"
 #include "media/files.h"
 #include "media/font_lookup.h"
@@ -43,7 +43,7 @@ int TimeListReading(const std::string& file, int runs, std::ostream& out, std::o
     err << "yojishot-sim: " << e.what() << '\n';
     return 1;
   }
-  const lists::Layout layout = frame::ListLayout();
+  const lists::Layout layout = lists::ListLayout();
   std::vector<double> ms, cpuMs;
   lists::WordList list;
   for (int run = 0; run < std::max(1, runs); ++run) {

@@ -100,12 +100,13 @@ std::vector<InputEvent> LetGo() {
 // lost.
 enum class Burst : uint8_t { Autoplay, Random, Reckless };
 
-std::vector<InputEvent> BurstInput(Burst burst, const game::Game& g, Dice& dice) {
+std::vector<InputEvent> BurstInput(Burst burst, const lists::Play& play, Dice& dice) {
+  const game::Game& g = play.game;
   // Playing on, one way or the other, begins with ending a pause.
   const bool paused = g.Paused == game::kSet && g.SavePrompt == game::kClear && g.TitleShown == game::kClear;
   if (burst != Burst::Random && paused) return {{InputKind::KeyDown, media::kKeySpace, 0.0}};
   switch (burst) {
-    case Burst::Autoplay: return AutoplayStep(g);
+    case Burst::Autoplay: return AutoplayStep(play);
     case Burst::Random: return RandomInput(dice);
     case Burst::Reckless: return IntoTheHazards(g);
   }
@@ -131,7 +132,7 @@ void PutLists(const std::string& appDir) {
 
 struct Run {
   explicit Run(const std::string& appDir, uint64_t seed) : platform(appDir, "") { platform.rng.state = seed; }
-  game::Game game;
+  lists::Play play;
   media::HeadlessPlatform platform;
   frame::Loop loop;
 };
@@ -156,23 +157,24 @@ RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDi
     if (!run || run->platform.Ended()) {
       run = std::make_unique<Run>(appDir, seed + 1000003ULL * result.runs);
       // Every other run starts with a list chosen from the command line.
-      if (result.runs % 2 == 1) run->game.Offer.requested = {appDir + "data/lists/seven.tsv"};
+      if (result.runs % 2 == 1) run->play.offer.requested = {appDir + "data/lists/seven.tsv"};
       ++result.runs;
-      frame::StartUp(run->game, run->platform, run->loop);
+      frame::StartUp(run->play, run->platform, run->loop);
       run->platform.songLength = static_cast<uint32_t>(dice.Below(3) * 5000);
     }
-    game::Game& g = run->game;
+    lists::Play& play = run->play;
+    const game::Game& g = play.game;
     media::HeadlessPlatform& p = run->platform;
     if (burstLeft-- <= 0) {
       const double kind = dice.rng.Next();
       burst = kind < 0.4 ? Burst::Autoplay : kind < 0.8 ? Burst::Random : Burst::Reckless;
       burstLeft = dice.Below(burst == Burst::Autoplay ? 3000 : burst == Burst::Reckless ? 1500 : 400);
       p.failWrites = dice.Chance(0.1);
-      if (burst != Burst::Random) input::DispatchAll(g, p, LetGo());
+      if (burst != Burst::Random) input::DispatchAll(play, p, LetGo());
     }
-    input::DispatchAll(g, p, BurstInput(burst, g, dice));
+    input::DispatchAll(play, p, BurstInput(burst, play, dice));
     if (dice.Chance(0.01)) p.clock += static_cast<uint32_t>(dice.Below(200));  // a slow frame
-    if (!p.Ended()) frame::LoopPass(g, p, run->loop);
+    if (!p.Ended()) frame::LoopPass(play, p, run->loop);
     if (EndedBySaving(p)) ++result.gamesSaved;
     ++result.frames;
     // A game starts when play leaves the title or an end screen.
@@ -183,7 +185,7 @@ RandomPlayResult RandomPlay(uint64_t seed, long frames, const std::string& appDi
     wasStarting = starting;
     wasOver = g.GameOverShown;
     wasCleared = g.ClearShown;
-    for (const std::string& problem : CheckInvariants(g)) {
+    for (const std::string& problem : CheckInvariants(play)) {
       result.problems.push_back("seed " + std::to_string(seed) + ", frame " + std::to_string(result.frames) + ": " +
                                 problem);
     }

@@ -16,8 +16,8 @@ std::string ExerciseRecording(const uint8_t* data, size_t size, const std::strin
   if (!opening.header)
     return opening.refusal.empty() == opening.damage.empty() ? "a header neither read nor refused" : "";
   auto platform = std::make_unique<media::HeadlessPlatform>(appDir, "");
-  auto game = std::make_unique<game::Game>();
-  const replay::Verdict verdict = replay::Replay(reader, *opening.header, *game, *platform, replay::Pace::Fastest);
+  auto play = std::make_unique<lists::Play>();
+  const replay::Verdict verdict = replay::Replay(reader, *opening.header, *play, *platform, replay::Pace::Fastest);
   if (replay::Report(verdict).empty()) return "a replay without a verdict";
   std::error_code ec;
   if (!std::filesystem::is_empty(appDir, ec) || ec) return "the replay wrote into " + appDir;

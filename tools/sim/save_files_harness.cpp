@@ -24,13 +24,13 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
 }
 
 struct Run {
-  explicit Run(const std::string& appDir) : platform(appDir, "") { frame::StartUp(game, platform, loop); }
-  game::Game game;
+  explicit Run(const std::string& appDir) : platform(appDir, "") { frame::StartUp(play, platform, loop); }
+  lists::Play play;
   media::HeadlessPlatform platform;
   frame::Loop loop;
 
   void Key(int code) {
-    if (!platform.Ended()) input::DispatchEvent(game, platform, {InputKind::KeyDown, code, 0.0});
+    if (!platform.Ended()) input::DispatchEvent(play, platform, {InputKind::KeyDown, code, 0.0});
   }
 };
 
@@ -48,19 +48,19 @@ std::string ExerciseSaveFiles(const uint8_t* data, size_t size, const std::strin
   // Yes to whatever the title asks: resume the saved game if one is offered.
   run->Key(media::kKeyY);
   for (int frame = 0; frame < 300 && !run->platform.Ended(); ++frame) {
-    input::DispatchAll(run->game, run->platform, AutoplayStep(run->game));
-    frame::LoopPass(run->game, run->platform, run->loop);
+    input::DispatchAll(run->play, run->platform, AutoplayStep(run->play));
+    frame::LoopPass(run->play, run->platform, run->loop);
   }
   // Saved on the way out, the game must be offered at the next start.
   run->platform.files.clear();
   run->Key(media::kKeyEsc);
   run->Key(media::kKeyY);
-  const bool saved = run->platform.files.size() == 2 && save::SavedScore(run->game.SaveGrid) > 0;
+  const bool saved = run->platform.files.size() == 2 && save::SavedScore(run->play.game.SaveGrid) > 0;
   if (!saved) return {};
   auto next = std::make_unique<Run>(appDir);
-  if (save::SavedScore(next->game.SaveGrid) <= 0) return "the game does not offer the saved game it wrote itself";
+  if (save::SavedScore(next->play.game.SaveGrid) <= 0) return "the game does not offer the saved game it wrote itself";
   next->Key(media::kKeyY);
-  if (next->game.TitleShown != 0) return "the game does not resume the saved game it wrote itself";
+  if (next->play.game.TitleShown != 0) return "the game does not resume the saved game it wrote itself";
   return {};
 }
 

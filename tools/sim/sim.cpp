@@ -74,13 +74,13 @@ struct Line {
 class Session {
  public:
   explicit Session(const Options& options) : platform_(options.appDir, options.assetDir) {
-    game_.Offer.requested = options.lists;
+    play_.offer.requested = options.lists;
     platform_.fileStepHook = [this](media::FileStep, const std::string&) { return DiskStep(); };
   }
 
   void Run(const std::string& command, Line& line);
 
-  game::Game& Game() { return game_; }
+  game::Game& Game() { return play_.game; }
   media::HeadlessPlatform& Platform() { return platform_; }
   void Start();
   void Frame();
@@ -120,7 +120,7 @@ class Session {
     long slowMs = 0;
   };
 
-  game::Game game_;
+  lists::Play play_;
   media::HeadlessPlatform platform_;
   frame::Loop loop_;
   bool started_ = false;
@@ -227,7 +227,7 @@ void Session::Start() {
   if (started_) throw BadLine{"the game has already started"};
   started_ = true;
   try {
-    frame::StartUp(game_, platform_, loop_);
+    frame::StartUp(play_, platform_, loop_);
   } catch (const std::exception& e) {
     media::ErrorPath(platform_, e.what());
   }
@@ -237,7 +237,7 @@ void Session::Frame() {
   if (!started_) throw BadLine{"start the game first"};
   if (platform_.Ended()) return;
   try {
-    frame::LoopPass(game_, platform_, loop_);
+    frame::LoopPass(play_, platform_, loop_);
   } catch (const std::exception& e) {
     media::ErrorPath(platform_, e.what());
   }
@@ -245,12 +245,12 @@ void Session::Frame() {
 
 void Session::Input(const media::InputEvent& event) {
   if (!started_) throw BadLine{"start the game first"};
-  if (!platform_.Ended()) input::DispatchEvent(game_, platform_, event);
+  if (!platform_.Ended()) input::DispatchEvent(play_, platform_, event);
 }
 
 void Session::Autoplay(Controls controls) {
   if (!started_) throw BadLine{"start the game first"};
-  input::DispatchAll(game_, platform_, AutoplayStep(game_, controls));
+  input::DispatchAll(play_, platform_, AutoplayStep(play_, controls));
   Frame();
 }
 
@@ -378,14 +378,14 @@ void Session::Set(Line& line) {
     loop_.FrameStart = static_cast<uint32_t>(ms);
     return;
   }
-  const std::string error = state::SetVar(game_, name, value);
+  const std::string error = state::SetVar(play_, name, value);
   if (!error.empty()) throw BadLine{"set " + name + ": " + error};
 }
 
 void Session::Dump(Line& line) {
   std::vector<std::string> names;
   for (std::string name; line.args >> name;) names.push_back(name);
-  ordered_json vars = state::DumpVars(game_, names);
+  ordered_json vars = state::DumpVars(play_, names);
   if (names.empty() || std::find(names.begin(), names.end(), kFrameStart) != names.end())
     vars[kFrameStart] = loop_.FrameStart;
   for (const std::string& name : names)

@@ -3,7 +3,7 @@
 #include <set>
 #include <string_view>
 
-#include "frame/list_layout.h"
+#include "lists/list_layout.h"
 #include "media/utf8.h"
 #include "media/font_lookup.h"
 #include "media/platform.h"
@@ -84,7 +84,7 @@ bool Same(const lists::WordList& a, const lists::WordList& b) {
 
 std::string ExerciseWordList(const uint8_t* data, size_t size, const lists::TextMetrics& metrics) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const lists::Layout layout = frame::ListLayout();
+  const lists::Layout layout = lists::ListLayout();
   for (const char* file : {"fuzz.tsv", "fuzz.csv"}) {
     const lists::WordList list = lists::ReadWordList(file, bytes, metrics, layout);
     const std::string problem = ListProblem(list, metrics, layout);

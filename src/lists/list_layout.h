@@ -4,8 +4,8 @@
 
 #include "lists/word_list.h"
 
-namespace frame {
+namespace lists {
 
-lists::Layout ListLayout();
+Layout ListLayout();
 
-}  // namespace frame
+}  // namespace lists

@@ -1,11 +1,11 @@
-#include "frame/list_layout.h"
+#include "lists/list_layout.h"
 
-namespace frame {
+namespace lists {
 
 // Every room runs from the text's left edge to the first thing that stands
 // to its right on the same line. In play texts are bold once the letters
-// have been drawn (hud.cpp, text style), so the in-play rooms are measured
-// bold, the review's (review.cpp) regular.
+// have been drawn (frame/hud.cpp, text style), so the in-play rooms are
+// measured bold, the review's (frame/review.cpp) regular.
 //
 // - The reading after a solved row, no-hint mode: 13 points at x 5, y 70,
 //   under the letters' lower row. Nothing else stands on that line, so it
@@ -21,11 +21,11 @@ namespace frame {
 //   stands at x 606 on the bottom line: a meaning of more than 36 letters on
 //   the last line of a screen runs under it, as the built-in table's
 //   longest (38 letters, 608 pixels) does.
-lists::Layout ListLayout() {
-  return lists::Layout{
+Layout ListLayout() {
+  return Layout{
       .reading = {{"the reading line after a solved row", 13, true, 630}, {"the review's reading column", 13, false, 172}},
       .meaning = {{"the hint line", 12, true, 630}, {"the review's meaning line", 12, false, 610}},
   };
 }
 
-}  // namespace frame
+}  // namespace lists
