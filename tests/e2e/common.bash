@@ -62,11 +62,12 @@ start_x_server() {
   done
 }
 
-# copy_program DIR: a copy of the program folder without a saved game, so that
+# copy_program DIR [PROGRAM]: a copy of the program folder (PROGRAM, default
+# yojishot, and data/) without a saved game, so that
 # no saved game of the build is read or changed.
 copy_program() {
   mkdir "$1"
-  cp "$build/yojishot" "$1/" && cp -r "$build/data" "$1/data"
+  cp "$build/${2:-yojishot}" "$1/" && cp -r "$build/data" "$1/data"
   rm -f "$1/data/record2.dat" "$1/data/kiroku.txt"
 }
 
