@@ -80,6 +80,7 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("ReviewMissedOnly", g.ReviewMissedOnly);
   f("Held", g.Held);
   f("LastDevice", g.LastDevice);
+  f("PadFaces", g.PadFaces);
   f("PadsConnected", g.PadsConnected);
   f("ListOffer", g.Offer);
   f("FrameStart", loop.FrameStart);
@@ -110,6 +111,10 @@ ordered_json ToJson(const game::HeldControls& h) {
 ordered_json ToJson(game::Device d) {
   static constexpr const char* kNames[] = {"mouse", "keyboard", "pad"};
   return kNames[static_cast<int>(d)];
+}
+ordered_json ToJson(media::PadFaces faces) {
+  static constexpr const char* kNames[] = {"xbox", "playstation", "nintendo", "nintendo-by-position"};
+  return kNames[static_cast<int>(faces)];
 }
 ordered_json ToJson(const lists::Offer& offer) {
   static constexpr const char* kKinds[] = {"builtin", "list", "practice"};
@@ -246,6 +251,7 @@ std::string SetIn(game::Actor& a, Path& path, Setter& s) {
 std::string SetIn(game::DrawHistory&, Path&, Setter&) { return "the history is kept by the game alone"; }
 std::string SetIn(game::HeldControls&, Path&, Setter&) { return "what is held comes from the keys and pads alone"; }
 std::string SetIn(game::Device&, Path&, Setter&) { return "the device comes from the input alone"; }
+std::string SetIn(media::PadFaces&, Path&, Setter&) { return "the pad's buttons are named by the pad itself"; }
 std::string SetIn(lists::Offer&, Path&, Setter&) { return "a list is chosen on the title with the L key"; }
 template <typename T, size_t N>
 std::string SetIn(std::array<T, N>& items, Path& path, Setter& s);

@@ -13,6 +13,7 @@
 #include "game/history.h"
 #include "lists/offer.h"
 #include "media/draw_types.h"
+#include "media/pad_faces.h"
 
 namespace game {
 
@@ -162,6 +163,7 @@ struct Game {
   // Beside the mouse: the keyboard alone and game pads.
   HeldControls Held;
   Device LastDevice = Device::Mouse;
+  media::PadFaces PadFaces = media::PadFaces::Xbox;  // the names on the buttons of the pad used last
   int16_t PadsConnected = 0;
   // What the title offers to play, and which is chosen.
   lists::Offer Offer;

@@ -34,7 +34,10 @@ std::optional<game::Device> DeviceOf(const media::InputEvent& event) {
 }  // namespace
 
 void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& event) {
-  if (const std::optional<game::Device> device = DeviceOf(event)) UseDevice(g, p, *device);
+  const std::optional<game::Device> device = DeviceOf(event);
+  if (device) UseDevice(g, p, *device);
+  // The texts name the buttons as printed on the pad played with last.
+  if (device == game::Device::Pad) g.PadFaces = event.faces;
   switch (event.kind) {
     case InputKind::KeyDown:
       HoldKey(g.Held, event.code, true);

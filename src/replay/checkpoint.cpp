@@ -36,6 +36,10 @@ std::string StateDigest(const game::Game& g) {
   for (const char* folder : {"AppPath", "SaveFolder"}) vars.erase(folder);
   // The loop's own clock reading is not part of the game (and is replayed anyway).
   vars.erase("FrameStart");
+  // Nor are the names on the pad's buttons, which come with the replayed
+  // events and choose only which words a text uses; the games recorded
+  // before the pads were told apart keep their digests.
+  vars.erase("PadFaces");
   return Digest(vars.dump());
 }
 
