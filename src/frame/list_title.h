@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/state.h"
+#include "lists/choices.h"
 #include "media/platform.h"
 
 namespace frame {
@@ -35,5 +36,7 @@ void DrawListMessages(const game::Game& g, media::Platform& p);
 std::vector<std::string> WrapText(std::string_view text, int points, int width);
 // `text` cut to `width` pixels at `points`, ending in "…" when cut.
 std::string FitText(std::string_view text, int points, int width);
+// The three parts in `width` pixels at `points`: only the middle is cut.
+std::string FitLine(const lists::TitleText& text, int points, int width);
 
 }  // namespace frame

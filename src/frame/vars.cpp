@@ -124,7 +124,7 @@ ordered_json ToJson(const lists::Offer& offer) {
                        {"kind", kKinds[static_cast<int>(c.kind)]},
                        {"file", c.list.file},
                        {"words", c.pool.size()},
-                       {"refusal", c.list.refusal},
+                       {"refusal", c.list.refusal.english},
                        {"skipped", c.list.messages.size()},
                        {"best", c.best},
                        {"saved", c.saved.has_value()},

@@ -73,6 +73,15 @@ std::vector<ListFile> ListFiles(const game::Game& g, media::Platform& p) {
   return files;
 }
 
+// Why a list that was not read is refused: the file, or the face that
+// checks it.
+Message Unread(media::FileStatus status, const std::string& error, const std::string& fontProblem) {
+  if (status == media::FileStatus::Missing) return {"ファイルがありません", "There is no such file."};
+  if (status == media::FileStatus::Failed)
+    return {"ファイルを読み込めません", error.empty() ? "The file cannot be read." : error};
+  return {"フォントを開けないため確かめられません", fontProblem};
+}
+
 // What the title shows of a list, told on standard error as well.
 WordList ReadList(media::Platform& p, const ListFile& file, const TextMetrics& metrics, const std::string& fontProblem) {
   std::string bytes, error;
@@ -82,12 +91,10 @@ WordList ReadList(media::Platform& p, const ListFile& file, const TextMetrics& m
                                frame::ListLayout());
   if (!readable) {
     list.messages.clear();
-    list.refusal = status == media::FileStatus::Missing ? "There is no such file."
-                   : status == media::FileStatus::Failed ? error
-                                                          : fontProblem;
+    list.refusal = Unread(status, error, fontProblem);
   }
-  for (const std::string& message : list.messages) Warn(message);
-  if (!list.Playable()) Warn(file.shown + ": " + list.refusal);
+  for (const Message& message : list.messages) Warn(message.english);
+  if (!list.Playable()) Warn(file.shown + ": " + list.refusal.english);
   return list;
 }
 
@@ -241,26 +248,25 @@ int16_t SavedGameMark(const game::Game& g) {
   return choice->saved ? 1 : 0;
 }
 
-std::string ChoiceLine(const game::Game& g) {
+TitleText ChoiceLine(const game::Game& g) {
   const Choice& choice = *Chosen(g);
   const std::string words = std::to_string(choice.pool.size()) + "語";
-  std::string what;
+  const std::string key = "　" + frame::Say(g, frame::kChangeListKey) + "：切り替え";
   if (choice.kind == ChoiceKind::Practice)
-    what = std::string(kPracticeTitle) + "（" + g.Offer.choices[choice.source].list.title + "・" + words + "）";
-  else
-    what = choice.list.title + "（" + (choice.list.Playable() ? words : "選べません") + "）";
-  return "出題：" + what + "　" + frame::Say(g, frame::kChangeListKey) + "：切り替え";
+    return {"出題：" + std::string(kPracticeTitle) + "（", g.Offer.choices[choice.source].list.title,
+            "・" + words + "）" + key};
+  return {"出題：", choice.list.title, "（" + (choice.list.Playable() ? words : std::string("使えません")) + "）" + key};
 }
 
-std::vector<std::string> ChoiceNotes(const game::Game& g) {
+std::vector<TitleText> ChoiceNotes(const game::Game& g) {
   const Choice& choice = *Chosen(g);
-  std::vector<std::string> notes;
-  const std::string details = std::string(frame::Say(g, frame::kListDetailsKey)) + "：詳しく";
+  std::vector<TitleText> notes;
+  const std::string details = "（" + frame::Say(g, frame::kListDetailsKey) + "：詳細）";
   if (!choice.list.Playable())
-    notes.push_back("選べません（" + details + "）：" + choice.list.refusal);
+    notes.push_back({"", choice.list.refusal.japanese, details});
   else if (!choice.list.messages.empty())
-    notes.push_back("読み飛ばした行が" + std::to_string(choice.list.messages.size()) + "行あります（" + details + "）");
-  if (!choice.savedNote.empty()) notes.push_back(choice.savedNote);
+    notes.push_back({"読み込めなかった行が" + std::to_string(choice.list.messages.size()) + "行あります", "", details});
+  if (!choice.savedNote.empty()) notes.push_back({"", choice.savedNote, ""});
   return notes;
 }
 
@@ -268,8 +274,8 @@ std::vector<std::string> ChosenMessages(const game::Game& g) {
   const Choice* choice = Chosen(g);
   std::vector<std::string> lines;
   if (!choice || choice->kind == ChoiceKind::Practice) return lines;
-  if (!choice->list.Playable()) lines.push_back(choice->list.file + ": " + choice->list.refusal);
-  lines.insert(lines.end(), choice->list.messages.begin(), choice->list.messages.end());
+  if (!choice->list.Playable()) lines.push_back(choice->list.refusal.japanese);
+  for (const Message& message : choice->list.messages) lines.push_back(message.japanese);
   return lines;
 }
 

@@ -44,10 +44,17 @@ void ChooseNext(game::Game& g);
 // than 0 when one is offered (the built-in game's record2.dat cell (0, 0)).
 int16_t SavedGameMark(const game::Game& g);
 
+// A text of the title in three parts: where it is too long for the
+// screen, only `middle` (a list's title, a reason) is shortened, never the
+// key that `tail` names.
+struct TitleText {
+  std::string head, middle, tail;
+};
+
 // The title's texts: what will be played and how to change it; then up to
 // two notes on it (its refusal or skipped lines, a saved game not offered).
-std::string ChoiceLine(const game::Game& g);
-std::vector<std::string> ChoiceNotes(const game::Game& g);
+TitleText ChoiceLine(const game::Game& g);
+std::vector<TitleText> ChoiceNotes(const game::Game& g);
 // The lines of the messages page: the refusal, then every skipped line.
 std::vector<std::string> ChosenMessages(const game::Game& g);
 
