@@ -108,4 +108,18 @@ TEST(SimControls, HeldKeysAndPadsDriveTheGameAndDumpTellsTheLastDevice) {
   EXPECT_EQ(r.lines[6]["PadsConnected"], 0);
 }
 
+// "pad add MAKE" plays a pad of that make: the texts name its buttons so.
+TEST(SimControls, APadOfAMakeNamesItsButtonsOnTheScreen) {
+  const auto r = RunSim(
+      "start\nframe 95\npad add playstation\npad press guide\nframe 1\ndump PadFaces\ndraws\n"
+      "pad add\npad press guide\nframe 1\ndump PadFaces\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_EQ(r.lines[0]["PadFaces"], "playstation");
+  bool named = false;
+  for (const auto& t : r.lines[1]["texts"]) named = named || t["text"] == "はい・×ボタン,いいえ・○ボタン";
+  EXPECT_TRUE(named);
+  EXPECT_EQ(r.lines[2]["PadFaces"], "xbox") << "a pad added without a make";
+}
+
 }  // namespace

@@ -124,7 +124,7 @@ TEST(ListSavedGame, ADamagedSavedGameIsKeptAsideAndTheTitleSaysSo) {
   Press(h, media::kKeyL);
   EXPECT_EQ(lists::SavedGameMark(h.play), 0);
   h.Frames(95);
-  EXPECT_TRUE(h.DrewText("前回の保存は読めないため再開できません（別名で保管）"));
+  EXPECT_TRUE(h.DrewText("前回のゲームは読み込めないため、再開できません（別名で保管）"));
 }
 
 // A save of a list writes game.txt and best.txt as one group: the next

@@ -89,7 +89,7 @@ TEST(ListLayout, EveryBuiltInReadingAndMeaningFits) {
     tsv += std::string(row.idiom) + "\t" + row.reading + "\t" + row.meaning + "\n";
   const lists::WordList list = lists::ReadWordList("built-in.tsv", tsv, GameFace(), lists::ListLayout());
   EXPECT_EQ(list.entries.size(), game::kIdiomTable.size());
-  for (const std::string& message : list.messages) ADD_FAILURE() << message;
+  for (const lists::Message& message : list.messages) ADD_FAILURE() << message.english;
 }
 
 const RecordedText* DrawnText(const std::vector<RecordedText>& texts, const std::string& text, int x) {
@@ -101,7 +101,7 @@ const RecordedText* DrawnText(const std::vector<RecordedText>& texts, const std:
 // The room of a place ends before anything else drawn on its line.
 void ExpectRoomBeside(const RecordedText& shown, const lists::Room& room, const std::vector<RecordedText>& texts,
                       int rightEdge) {
-  SCOPED_TRACE(room.where);
+  SCOPED_TRACE(room.where.english);
   EXPECT_EQ(shown.points, room.points);
   EXPECT_EQ(shown.bold, room.bold);
   const int end = shown.x + room.width;
@@ -161,8 +161,8 @@ TEST(ExampleLists, TheTsvAndTheExcelCsvHoldTheSameList) {
       lists::ReadWordList("yojijukugo.tsv", testing_support::ReadBytes(dir + "yojijukugo.tsv"), face, layout);
   const std::string csvBytes = testing_support::ReadBytes(dir + "yojijukugo-excel.csv");
   const lists::WordList csv = lists::ReadWordList("yojijukugo-excel.csv", csvBytes, face, layout);
-  EXPECT_TRUE(tsv.messages.empty()) << tsv.messages[0];
-  EXPECT_TRUE(csv.messages.empty()) << csv.messages[0];
+  EXPECT_TRUE(tsv.messages.empty()) << tsv.messages[0].english;
+  EXPECT_TRUE(csv.messages.empty()) << csv.messages[0].english;
   EXPECT_GE(tsv.entries.size(), 12u);
   EXPECT_EQ(lists::ListDigest(tsv.entries), lists::ListDigest(csv.entries));
   EXPECT_EQ(tsv.title, csv.title);

@@ -165,6 +165,8 @@ TEST(ListGame, ASavedListGameComesBackAsItWasAndPlaysOn) {
   AutoplayChecked(next, 600, [] { return false; });
 }
 
+// The title says that the saved game is kept under another name only
+// when it was: with every name for it taken, the file stays where it is.
 TEST(ListGame, ASavedGameOfAListThatChangedIsNotOfferedAndIsKeptAside) {
   SavedListGame saved;
   const std::string own = ListSaves(saved.h, "kanji.tsv");
@@ -175,20 +177,32 @@ TEST(ListGame, ASavedGameOfAListThatChangedIsNotOfferedAndIsKeptAside) {
   edited.replace(edited.find(meaning), meaning.size(), "根拠のない、現実離れした議論");
   WriteBytes(saved.list, edited);
 
-  HeadlessGame next(12);
-  fs::copy(saved.h.dir.path + "data", next.dir.path + "data", fs::copy_options::recursive);
-  testing::internal::CaptureStderr();
-  next.Start();
-  const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("its list has changed since"), std::string::npos) << errors;
-  Press(next, media::kKeyL);
-  EXPECT_EQ(lists::SavedGameMark(next.play), 0);
-  const std::string moved = ListSaves(next, "kanji.tsv");
-  EXPECT_FALSE(fs::exists(moved + "game.txt"));
-  EXPECT_EQ(ReadBytes(moved + "game.txt.bad"), savedBytes) << "kept aside whole, never deleted";
-  next.Frames(95);
-  EXPECT_TRUE(next.DrewText("一覧が変わったため前回の保存は再開できません（別名で保管）"));
-  EXPECT_TRUE(next.DrewText("ヒントを表示しますか？")) << "a new game is asked for instead";
+  for (const bool namesTaken : {false, true}) {
+    SCOPED_TRACE(namesTaken ? "every name for it taken" : "kept aside");
+    HeadlessGame next(12);
+    fs::copy(saved.h.dir.path + "data", next.dir.path + "data", fs::copy_options::recursive);
+    const std::string moved = ListSaves(next, "kanji.tsv");
+    if (namesTaken) {
+      WriteBytes(moved + "game.txt.bad", "");
+      for (int n = 1; n < 100; ++n) WriteBytes(moved + "game.txt.bad." + std::to_string(n), "");
+    }
+    testing::internal::CaptureStderr();
+    next.Start();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("its list has changed since"), std::string::npos) << errors;
+    Press(next, media::kKeyL);
+    EXPECT_EQ(lists::SavedGameMark(next.play), 0);
+    next.Frames(95);
+    if (namesTaken) {
+      EXPECT_EQ(ReadBytes(moved + "game.txt"), savedBytes) << "left where it is";
+      EXPECT_TRUE(next.DrewText("リストが変わったため、前回のゲームは再開できません"));
+    } else {
+      EXPECT_FALSE(fs::exists(moved + "game.txt"));
+      EXPECT_EQ(ReadBytes(moved + "game.txt.bad"), savedBytes) << "kept aside whole, never deleted";
+      EXPECT_TRUE(next.DrewText("リストが変わったため、前回のゲームは再開できません（別名で保管）"));
+    }
+    EXPECT_TRUE(next.DrewText("ヒントを表示しますか？")) << "a new game is asked for instead";
+  }
 }
 
 TEST(ListGame, TheStudyRecordCountsByWordSoAnEditedListKeepsItsFigures) {

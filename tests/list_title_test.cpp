@@ -81,7 +81,7 @@ TEST(ListTitle, TheLineSaysWhatIsPlayedAndLStepsThroughEveryChoiceAboveTheQuesti
   EXPECT_EQ(h.g.Idiom[0], game::kIdiomTable[0].idiom);
   EXPECT_EQ(h.g.Idiom.size(), 5u);
   Press(h, media::kKeyL);
-  EXPECT_TRUE(line().text.starts_with("出題：六語（選べません）")) << line().text;
+  EXPECT_EQ(line().text, "出題：六語（使えません）　Ｌキー：切り替え");
   Press(h, media::kKeyL);
   EXPECT_EQ(line().text, "出題：標準（102語）　Ｌキー：切り替え");
   EXPECT_EQ(h.g.Idiom.size(), 102u);
@@ -100,7 +100,7 @@ TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRea
   EXPECT_NE(errors.find("yojishot: short.tsv:3: "), std::string::npos) << errors;
   Press(h, media::kKeyL);
   h.Frames(95);
-  EXPECT_FALSE(TextsStarting(h, "選べません（Ｍキー：詳しく）：The list is unplayable").empty());
+  EXPECT_TRUE(h.DrewText("単語が2語しかありません（3語以上必要です）（Ｍキー：詳細）"));
   h.StartPlaying(1);
   h.Frames(2);
   EXPECT_EQ(h.g.TitleShown, kSet) << "an unplayable list never starts";
@@ -108,8 +108,12 @@ TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRea
   Press(h, media::kKeyM);
   ASSERT_TRUE(h.play.offer.messagesShown);
   h.Frames(1);
-  EXPECT_TRUE(h.DrewText("一覧のメッセージ"));
-  EXPECT_FALSE(TextsStarting(h, "short.tsv:3: ").empty());
+  EXPECT_TRUE(h.DrewText("リストの読み込み結果"));
+  EXPECT_TRUE(h.DrewText("このリストは使えません（short.tsv）"));
+  EXPECT_TRUE(h.DrewText("単語が2語しかありません（3語以上必要です）")) << "the refusal first";
+  EXPECT_TRUE(h.DrewText("3行目：単語「長すぎる熟語です」は8文字です（4文字にしてください）"));
+  for (const media::RecordedText& t : h.Texts())
+    EXPECT_EQ(t.text.find("The "), std::string::npos) << "every message in Japanese: " << t.text;
   Press(h, media::kKeyEnd);
   const int16_t last = h.play.offer.messagesScroll;
   ASSERT_GT(last, 2);
@@ -148,8 +152,58 @@ TEST(ListTitle, AListOfTheCommandLineThatCannotBeReadIsShownAndTheBuiltInGameIsC
   EXPECT_EQ(lists::Chosen(h.play.offer)->kind, lists::ChoiceKind::BuiltIn);
   h.Frames(95);
   EXPECT_TRUE(h.DrewText("出題：標準（102語）　Ｌキー：切り替え"));
+  Press(h, media::kKeyL);
+  h.Frames(1);
+  EXPECT_TRUE(h.DrewText("出題：nowhere（使えません）　Ｌキー：切り替え"));
+  EXPECT_TRUE(h.DrewText("ファイルがありません（Ｍキー：詳細）"));
+  Press(h, media::kKeyL);
   h.StartPlaying(1);
   EXPECT_EQ(h.g.TitleShown, 0);
+}
+
+// A title or a reason too long for the screen is shortened; the key that
+// the line names never is, whichever device names it.
+TEST(ListTitle, ALongTitleIsShortenedButNeverTheKey) {
+  HeadlessGame h;
+  const std::string title = "とても長い名前の四字熟語のリストです第一集";
+  WriteBytes(ListsFolder(h) + "long.tsv", ListText(0, 6, title));
+  // Four of its words missed: its practice is offered after it.
+  std::string study = "drawn answered word\n";
+  for (int i = 0; i < 4; ++i) study += "2 1 " + std::string(game::kIdiomTable[i].idiom) + "\n";
+  WriteBytes(testing_support::ListSaves(h, "long.tsv") + "study.txt", study);
+  h.Start();
+  h.Frames(95);
+  const auto line = [&] {
+    h.Frames(1);
+    const auto texts = TextsStarting(h, "出題：");
+    return texts.size() == 1 ? texts[0].text : std::string();
+  };
+  const struct {
+    const char* head;
+    const char* tail;
+  } cases[] = {{"出題：", "（6語）　Ｌキー：切り替え"}, {"出題：苦手な熟語（", "・4語）　Ｌキー：切り替え"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.head);
+    Press(h, media::kKeyL);
+    const std::string shown = line();
+    EXPECT_TRUE(shown.starts_with(c.head)) << shown;
+    EXPECT_TRUE(shown.ends_with(std::string("…") + c.tail)) << shown;
+    const std::string kept = shown.substr(std::string(c.head).size(), shown.size() - std::string(c.head).size() -
+                                                                          std::string(c.tail).size() - 3);
+    EXPECT_TRUE(title.starts_with(kept)) << kept;
+    EXPECT_EQ(frame::FitText(shown, 16, 640 - 50 - 10), shown) << "it fits the screen";
+  }
+  input::DispatchEvent(h.play, h.p, {media::InputKind::PadDown, media::kPadGuide, 0.0, media::PadFaces::PlayStation});
+  EXPECT_TRUE(line().ends_with("…・4語）　□ボタン：切り替え"));
+
+  // At 12 points a kanji is 16 pixels, a digit 8: the whole line is 408.
+  EXPECT_EQ(frame::FitLine({"出題：", "一二三四五六七八九十", "（5語）　Ｌキー：切り替え"}, 12, 408),
+            "出題：一二三四五六七八九十（5語）　Ｌキー：切り替え")
+      << "a line that fits stays whole";
+  EXPECT_EQ(frame::FitLine({"出題：", "一二三四五六七八九十", "（5語）　Ｌキー：切り替え"}, 12, 320),
+            "出題：一二三…（5語）　Ｌキー：切り替え");
+  EXPECT_EQ(frame::FitLine({"", "一二三", "（Ｍキー：詳細）"}, 12, 100), "…（Ｍキー：詳細）")
+      << "with no room, the key alone";
 }
 
 TEST(ListTitle, TwoListsOfOneFileNameAreOneListTheCommandLinesFirst) {

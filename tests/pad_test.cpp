@@ -270,6 +270,7 @@ struct NamedText {
   Setup setup;
   const char* keys;
   const char* pad;
+  const char* keyboard = nullptr;  // while the keyboard plays, where it differs
 };
 
 void Settled(HeadlessGame& h, Setup setup) {
@@ -285,21 +286,25 @@ TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeys
       {"title, saved game declined", TitleSavedDeclined, "はい・・Ｙキー,いいえ・・Ｎキー",
        "はい・Ａボタン,いいえ・Ｂボタン"},
       {"title, hints chosen", TitleChosen, "ダブルクリックするとゲームを開始します。",
-       "Ａボタンを押すとゲームを開始します。"},
+       "Ａボタンを押すとゲームを開始します。", "Enterキーを押すとゲームを開始します。"},
       {"save question", SaveQuestion, "はい・・Ｙキー,いいえ・・Ｎキー,キャンセル・・Ｃキー",
        "はい・Ａボタン,いいえ・Ｘボタン,キャンセル・Ｂボタン"},
       {"game over", GameOver, "Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"},
+      {"game over, the review's key", GameOver, "Ｒキー：ふりかえり", "Ｙボタン：ふりかえり"},
       {"game over, after Shift", GameOverAsked, "はい・・Ｙキー,いいえ・・Ｎキー",
        "はい・Ａボタン,いいえ・Ｂボタン"},
+      {"game over, after Shift, the review's key", GameOverAsked, "Ｒキー：ふりかえり", "Ｙボタン：ふりかえり"},
       {"game clear", GameClear, "Shiftキーを押すとゲームを再開します。", "Ａボタンを押すとゲームを再開します。"},
+      {"game clear, the review's key", GameClear, "Ｒキー：ふりかえり", "Ｙボタン：ふりかえり"},
       {"game clear, after Shift", GameClearAsked, "はい・・Ｙキー,いいえ・・Ｎキー",
        "はい・Ａボタン,いいえ・Ｂボタン"},
+      {"game clear, after Shift, the review's key", GameClearAsked, "Ｒキー：ふりかえり", "Ｙボタン：ふりかえり"},
       {"title, a word list offered", TitleWithList, "出題：標準（102語）　Ｌキー：切り替え",
        "出題：標準（102語）　Ｘボタン：切り替え"},
-      {"a word list's messages", ListMessages, "↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る",
-       "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｂボタン：戻る"},
-      {"review", Review, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
-       "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"},
+      {"a word list's messages", ListMessages, "↑↓・PageUp/Down・ホイール：移動　Ｍ・Esc：戻る",
+       "十字キー↑↓・ＬＢ／ＲＢ：移動　Ｂボタン：戻る"},
+      {"review", Review, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　Ｒ・Esc：戻る",
+       "十字キー↑↓・ＬＢ／ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"},
   };
   for (const NamedText& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -318,8 +323,67 @@ TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeys
     EXPECT_TRUE(h.DrewText(c.pad)) << "after the stick";
     Key(h, media::kKeyOther);
     h.Frames(1);
-    EXPECT_TRUE(h.DrewText(c.keys)) << "after a key";
+    EXPECT_TRUE(h.DrewText(c.keyboard ? c.keyboard : c.keys)) << "after a key";
   }
+}
+
+// Whatever the pad, its buttons act as SDL numbers them (A confirms); the
+// texts name them as printed on the pad played with last.
+TEST(PadTexts, TheButtonsAreNamedAsPrintedOnThePadInUse) {
+  const struct {
+    media::PadFaces faces;
+    const char* hintAnswers;
+    const char* saveAnswers;
+    const char* reviewKeys;
+    const char* reviewLine;
+  } cases[] = {
+      {media::PadFaces::Xbox, "はい・Ａボタン,いいえ・Ｂボタン", "はい・Ａボタン,いいえ・Ｘボタン,キャンセル・Ｂボタン",
+       "十字キー↑↓・ＬＢ／ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る", "Ｙボタン：ふりかえり"},
+      {media::PadFaces::PlayStation, "はい・×ボタン,いいえ・○ボタン",
+       "はい・×ボタン,いいえ・□ボタン,キャンセル・○ボタン",
+       "十字キー↑↓・Ｌ１／Ｒ１：移動　□ボタン：ミスだけ／すべて　○ボタン：戻る", "△ボタン：ふりかえり"},
+      {media::PadFaces::Nintendo, "はい・Ａボタン,いいえ・Ｂボタン", "はい・Ａボタン,いいえ・Ｘボタン,キャンセル・Ｂボタン",
+       "十字キー↑↓・Ｌ／Ｒ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る", "Ｙボタン：ふりかえり"},
+      {media::PadFaces::NintendoByPosition, "はい・Ｂボタン,いいえ・Ａボタン",
+       "はい・Ｂボタン,いいえ・Ｙボタン,キャンセル・Ａボタン",
+       "十字キー↑↓・Ｌ／Ｒ：移動　Ｙボタン：ミスだけ／すべて　Ａボタン：戻る", "Ｘボタン：ふりかえり"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.faces));
+    const auto press = [&](HeadlessGame& h, int button) { Send(h, {InputKind::PadDown, button, 0.0, c.faces}); };
+    // The screen once the pad's guide button, which means nothing, is pressed.
+    const auto withPad = [&](HeadlessGame& h, void (*setup)(HeadlessGame&)) {
+      Settled(h, setup);
+      press(h, media::kPadGuide);
+      h.Frames(1);
+    };
+    HeadlessGame title, save, end;
+    withPad(title, Title);
+    EXPECT_TRUE(title.DrewText(c.hintAnswers));
+    press(title, media::kPadA);
+    EXPECT_EQ(title.g.ModeChosen, kSet);
+    EXPECT_EQ(title.g.HintMode, 1) << "SDL's A answers yes on every pad";
+    withPad(save, SaveQuestion);
+    EXPECT_TRUE(save.DrewText(c.saveAnswers));
+    withPad(end, GameOver);
+    EXPECT_TRUE(end.DrewText(c.reviewLine));
+    press(end, media::kPadY);
+    end.Frames(1);
+    EXPECT_EQ(end.g.ReviewShown, kSet);
+    EXPECT_TRUE(end.DrewText(c.reviewKeys));
+  }
+  // Two pads: the one played with last names the buttons.
+  HeadlessGame h;
+  Settled(h, Title);
+  Send(h, {InputKind::PadDown, media::kPadGuide, 0.0, media::PadFaces::PlayStation});
+  Send(h, {InputKind::PadAxis, media::kPadLeftX, 30000.0, media::PadFaces::Nintendo});
+  h.Frames(1);
+  EXPECT_EQ(h.g.PadFaces, media::PadFaces::Nintendo);
+  EXPECT_TRUE(h.DrewText("はい・Ａボタン,いいえ・Ｂボタン"));
+  Send(h, {InputKind::PadAxis, media::kPadLeftX, 0.0, media::PadFaces::PlayStation});
+  Send(h, {InputKind::PadUp, media::kPadGuide, 0.0, media::PadFaces::PlayStation});
+  h.Frames(1);
+  EXPECT_EQ(h.g.PadFaces, media::PadFaces::Nintendo) << "letting go is no new input";
 }
 
 TEST(PadTexts, ThePointerHidesWhileThePadPlays) {

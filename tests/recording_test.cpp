@@ -586,4 +586,33 @@ TEST(RecordingFormat, EventsOfKindsTheFormatHasNeverSeenComeBackWhole) {
   EXPECT_EQ(reader.Take().kind, replay::ItemKind::Eof);
 }
 
+// A pad's event keeps the names printed on its buttons, so that a replay
+// shows the texts the player saw. An Xbox pad's events are written as
+// before the pads were told apart, and recordings of then read as Xbox's.
+TEST(RecordingFormat, APadsEventKeepsTheNamesOnItsButtons) {
+  std::ostringstream out;
+  replay::Writer writer(out);
+  const InputEvent events[] = {{InputKind::PadDown, media::kPadA, 0.0, media::PadFaces::PlayStation},
+                               {InputKind::PadAxis, media::kPadLeftX, -1.5, media::PadFaces::NintendoByPosition},
+                               {InputKind::PadDown, media::kPadB, 0.0, media::PadFaces::Xbox}};
+  for (const InputEvent& e : events) writer.Event(true, e);
+  writer.Flip();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("f W12,0,0,1 W14,0,-1.5,3 W12,1\n"), std::string::npos) << text;
+  std::istringstream in(text);
+  replay::Reader reader(in);
+  for (const InputEvent& e : events) {
+    const replay::Item item = reader.Take();
+    ASSERT_TRUE(item.event);
+    EXPECT_EQ(item.event->faces, e.faces);
+    EXPECT_EQ(item.event->x, e.x);
+  }
+  // Names the game does not know are damage, not a pad of some make.
+  std::string unknown = text;
+  unknown.replace(unknown.find("W12,0,0,1"), 9, "W12,0,0,4");
+  std::istringstream damaged(unknown);
+  replay::Reader damagedReader(damaged);
+  EXPECT_EQ(damagedReader.Take().kind, replay::ItemKind::Damaged);
+}
+
 }  // namespace

@@ -29,6 +29,8 @@ constexpr const char* kHintQuestion = "ヒントを表示しますか？";
 constexpr const char* kHintAnswers = "はい・・Ｙキー,いいえ・・Ｎキー";
 constexpr const char* kDoubleClickLine = "ダブルクリックするとゲームを開始します。";
 constexpr const char* kShiftLine = "Shiftキーを押すとゲームを再開します。";
+// Added under the end screens' own texts: the review's key.
+constexpr const char* kReviewLine = "Ｒキー：ふりかえり";
 
 const RecordedText kCaption{140, 70, 18, false, kCaptionColor, "四字熟語クイズ風シューティングゲーム"};
 const CopyOp kLogo{Sprite::Rogo, {0, 0, 200, 43}, 400, 400, false};
@@ -72,9 +74,16 @@ std::vector<std::string> TitleCopies(const HeadlessGame& h) {
   return out;
 }
 
-std::vector<std::string> Texts(const HeadlessGame& h) { return Show(h.Texts()); }
+// The texts the game itself draws, without the review's key.
+std::vector<RecordedText> GameTexts(const HeadlessGame& h) {
+  std::vector<RecordedText> texts = h.Texts();
+  std::erase_if(texts, [](const RecordedText& t) { return t.text == kReviewLine; });
+  return texts;
+}
+
+std::vector<std::string> Texts(const HeadlessGame& h) { return Show(GameTexts(h)); }
 std::string LastCopy(const HeadlessGame& h) { return Show(h.Copies().back()); }
-std::string LastText(const HeadlessGame& h) { return Show(h.Texts().back()); }
+std::string LastText(const HeadlessGame& h) { return Show(GameTexts(h).back()); }
 
 CopyOp TitleAt(int i, int16_t y) {
   return {media::TitleSprite(i), {0, 0, kTitleWidth[i], 118}, kTitleX[i], y, true};
@@ -260,6 +269,46 @@ TEST(ScreensGameClear, ShiftBeforeThePictureArrivesShowsTheHintQuestionAndStopsI
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts[texts.size() - 2], Show(RecordedText{50, 380, 20, true, kBlue, kHintQuestion}));
   EXPECT_EQ(texts.back(), Show(RecordedText{70, 410, 20, true, kBlue, kHintAnswers}));
+}
+
+// Beside the game's own texts, the end screens tell the review's key: last,
+// smaller, at the left under everything else there, once the Shift line
+// shows; the text style is left as the game's own texts left it.
+TEST(ScreensReviewLine, StandsUnderTheEndScreensOwnTexts) {
+  const struct {
+    const char* name;
+    bool clear, shift;
+    int y;
+  } cases[] = {{"game over", false, false, 360},
+               {"game over, after Shift", false, true, 360},
+               {"game clear", true, false, 412},
+               {"game clear, after Shift", true, true, 442}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessGame h;
+    if (c.clear) {
+      Clear(h, 15000);
+      h.Frames(79);
+      EXPECT_FALSE(h.DrewText(kReviewLine)) << "not while the picture slides in";
+      h.Frames(1);
+    } else {
+      GameOver(h);
+      h.Frames(1);
+    }
+    if (c.shift) {
+      input::KeyDown(h.play, h.p, media::kKeyShift);
+      h.Frames(1);
+    }
+    const std::vector<RecordedText> texts = h.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(Show(texts.back()), Show(RecordedText{50, c.y, 16, true, kBlue, kReviewLine}));
+    for (const RecordedText& t : GameTexts(h)) {
+      if (t.x >= 300) continue;  // the answer stack, the new record's score
+      EXPECT_LE(t.y + t.points * 4 / 3, c.y) << Show(t);
+    }
+    EXPECT_EQ(h.p.draw.font, (media::Font{20, true})) << "the end screen's style";
+    EXPECT_EQ(h.p.draw.foreColor, kBlue);
+  }
 }
 
 TEST(ScreensGameClear, BothOverlaysSetDrawsTheClearOverTheGameOver) {

@@ -319,6 +319,45 @@ TEST_P(SdlWindow, APadIsPluggedInPlayedAndPulledOut) {
   EXPECT_EQ(events.back().kind, InputKind::PadRemoved);
 }
 
+// SDL tells a pad's make by its USB ids, as a virtual pad fakes them; every
+// event of the pad names its buttons as printed on it, while SDL's button
+// numbers stay what the game acts on.
+TEST_P(SdlWindow, APadsEventsNameItsButtonsAsPrintedOnIt) {
+  ScopedEnv background(kPadsWithoutFocus, "1");
+  Open({true, 0});
+  const struct {
+    const char* make;
+    const char* labels;  // SDL_GAMECONTROLLER_USE_BUTTON_LABELS
+    media::PadFaces faces;
+  } cases[] = {{"", "1", media::PadFaces::Xbox},
+               {"xbox", "1", media::PadFaces::Xbox},
+               {"playstation", "1", media::PadFaces::PlayStation},
+               {"nintendo", "1", media::PadFaces::Nintendo},
+               {"nintendo", "0", media::PadFaces::NintendoByPosition},
+               {"playstation", "0", media::PadFaces::PlayStation}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.make) + ", labels " + c.labels);
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, c.labels);
+    media::VirtualPad pad;
+    std::vector<InputEvent> events = AfterPad(P(), pad, (std::string("attach ") + c.make).c_str());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputKind::PadAdded);
+    EXPECT_EQ(events[0].faces, c.faces);
+    for (const char* command : {"down a", "axis leftx 20000"}) {
+      events = AfterPad(P(), pad, command);
+      ASSERT_EQ(events.size(), 1u) << command;
+      EXPECT_EQ(events[0].code, command[0] == 'd' ? media::kPadA : media::kPadLeftX) << command;
+      EXPECT_EQ(events[0].faces, c.faces) << command;
+    }
+    AfterPad(P(), pad, "detach");
+  }
+  SDL_ResetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS);
+  std::string error;
+  media::VirtualPad pad;
+  EXPECT_FALSE(pad.Apply("attach sega", error));
+  EXPECT_NE(error.find("sega"), std::string::npos) << error;
+}
+
 TEST_P(SdlWindow, ThePadsMappingsOfTheEnvironmentCount) {
   // A pad SDL has no mapping for; its GUID comes from its name.
   SDL_VirtualJoystickDesc desc{};

@@ -54,7 +54,7 @@ TEST(SimScript, DumpWithoutNamesListsEveryVariableInItsOrder) {
       "GameOverShown", "ClearShown", "SavePrompt", "Paused", "MusicOn", "MusicWasOn", "Running", "HazardTick",
       "BlastTick", "MusicTick", "BlinkTick", "BlinkOn", "ClearY", "ClearStep", "AppPath", "SaveFolder", "SaveGrid",
       "RecordUnreadable", "SaveFailed", "ClipRect", "ClipX", "ClipY", "History", "ReviewShown", "ReviewScroll",
-      "ReviewPageOrigin", "ReviewMissedOnly", "Held", "LastDevice", "PadsConnected", "ListOffer", "ListTitle",
+      "ReviewPageOrigin", "ReviewMissedOnly", "Held", "LastDevice", "PadFaces", "PadsConnected", "ListOffer", "ListTitle",
       "FrameStart"};
   EXPECT_EQ(names, expected);
 }
@@ -122,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"start\nkeyup\n", 2, "missing key"},
                     BadLine{"start\npad\n", 2, "missing"},
                     BadLine{"start\npad jump\n", 2, "pad takes"},
-                    BadLine{"start\npad add 1\n", 2, "unexpected \"1\""},
+                    BadLine{"start\npad add 1\n", 2, "unknown make of pad \"1\""},
+                    BadLine{"start\npad add nintendo 1\n", 2, "unexpected \"1\""},
+                    BadLine{"start\npad remove 1\n", 2, "unexpected \"1\""},
+                    BadLine{"start\nset PadFaces 1\n", 2, "named by the pad itself"},
                     BadLine{"start\npad down z\n", 2, "unknown pad button \"z\""},
                     BadLine{"start\npad press\n", 2, "missing pad button"},
                     BadLine{"start\npad axis rightx 5\n", 2, "unknown pad axis \"rightx\""},

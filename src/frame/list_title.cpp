@@ -7,6 +7,7 @@
 #include "frame/text_style.h"
 #include "game/blit.h"
 #include "lists/choices.h"
+#include "media/path_names.h"
 #include "media/utf8.h"
 
 namespace frame {
@@ -20,7 +21,7 @@ constexpr int kLineHeight = 17;
 constexpr int kItemGap = 8;
 constexpr int kTextX = 20;
 constexpr int kTextWidth = kPanelRight - 10 - kTextX;
-constexpr int kHeaderX = 250;  // right of the page's name
+constexpr int kHeaderX = 300;  // right of the page's name, 「リストの読み込み結果」 at 20 points bold
 
 // A pixel wider than the face draws it rather than narrower.
 int CharWidth(std::string_view ch, int points) {
@@ -64,14 +65,17 @@ PagePlace Place(lists::Offer& offer) { return {offer.messagesScroll, offer.messa
 void DrawHeader(const lists::Offer& offer, media::Platform& p) {
   const lists::Choice& choice = *lists::Chosen(offer);
   TextStyle(p, 20, true, kNavy);
-  media::DrawText(p, 16, 6, "一覧のメッセージ");
+  media::DrawText(p, 16, 6, "リストの読み込み結果");
   TextStyle(p, 13, true, kBlack);
   media::DrawText(p, kHeaderX, 3, FitText(choice.list.title, 13, kPanelRight - kHeaderX));
   const std::string state = choice.list.Playable()
-                                ? "読み飛ばした行 " + std::to_string(choice.list.messages.size()) + "行"
-                                : std::string("この一覧は選べません");
+                                ? "読み込めなかった行 " + std::to_string(choice.list.messages.size()) + "行"
+                                : std::string("このリストは使えません");
   TextStyle(p, 12, false, kBlack);
-  media::DrawText(p, kHeaderX, 22, state);
+  // The file, for the player who opens it to mend it.
+  media::DrawText(p, kHeaderX, 22,
+                  FitLine({state + "（", std::string(media::BaseName(choice.list.file)), "）"}, 12,
+                          kPanelRight - kHeaderX));
 }
 
 void DrawMessages(const lists::Offer& offer, media::Platform& p) {
@@ -110,6 +114,11 @@ std::vector<std::string> WrapText(std::string_view text, int points, int width) 
   return lines;
 }
 
+std::string FitLine(const lists::TitleText& text, int points, int width) {
+  const int room = width - Width(text.head, points) - Width(text.tail, points);
+  return text.head + FitText(text.middle, points, std::max(room, 0)) + text.tail;
+}
+
 std::string FitText(std::string_view text, int points, int width) {
   static constexpr std::string_view kEllipsis = "…";
   if (Width(text, points) <= width) return std::string(text);
@@ -128,11 +137,11 @@ void DrawListChoice(const lists::Play& play, media::Platform& p) {
   if (!lists::ChoiceShown(play.offer)) return;
   // Between the pictures (down to y 218) and the questions (from y 310).
   Style(p, 16, kChoiceColor);
-  media::DrawText(p, 50, 236, FitText(lists::ChoiceLine(play), 16, 640 - 50 - 10));
+  media::DrawText(p, 50, 236, FitLine(lists::ChoiceLine(play), 16, 640 - 50 - 10));
   int y = 260;
   Style(p, 13, kNoteColor);
-  for (const std::string& note : lists::ChoiceNotes(play)) {
-    media::DrawText(p, 50, y, FitText(note, 13, 640 - 50 - 10));
+  for (const lists::TitleText& note : lists::ChoiceNotes(play)) {
+    media::DrawText(p, 50, y, FitLine(note, 13, 640 - 50 - 10));
     y += 20;
   }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/choices.h"
 #include "lists/play.h"
 #include "media/platform.h"
 
@@ -35,5 +36,7 @@ void DrawListMessages(const lists::Play& play, media::Platform& p);
 std::vector<std::string> WrapText(std::string_view text, int points, int width);
 // `text` cut to `width` pixels at `points`, ending in "…" when cut.
 std::string FitText(std::string_view text, int points, int width);
+// The three parts in `width` pixels at `points`: only the middle is cut.
+std::string FitLine(const lists::TitleText& text, int points, int width);
 
 }  // namespace frame

@@ -19,6 +19,13 @@ using game::kSet;
 using media::Sprite;
 
 constexpr const char* kHintQuestion = "ヒントを表示しますか？";
+// The review's key on the end screens, at the left under their texts: the
+// game over's Shift line and hint question end at y 337, the game clear's
+// Shift line at 407 and its hint answers at 437.
+constexpr int16_t kReviewLinePoints = 16;
+constexpr int kGameOverReviewY = 360;
+constexpr int kGameClearReviewY = 412;
+constexpr int kGameClearAskedReviewY = 442;
 
 // Each picture is drawn where it stood, then moved; it stops at y 100.
 void MoveTitleLetters(game::Game& g, media::Platform& p) {
@@ -55,16 +62,27 @@ void DrawTitleQuestion(const lists::Play& play, media::Platform& p) {
   }
 }
 
+// Beside the game's own texts, smaller and below them: the key of the
+// review. The text style is put back as the end screen left it, for the
+// texts that take it as it stands.
+void DrawReviewLine(const game::Game& g, media::Platform& p, int y) {
+  const media::DrawState endScreenStyle = p.draw;
+  Style(p, kReviewLinePoints, kBlue);
+  media::DrawText(p, 50, y, Say(g, kReviewLine));
+  p.draw = endScreenStyle;
+}
+
 void DrawGameOver(const game::Game& g, media::Platform& p) {
   if (g.AskHint != kClear) {
     Style(p, 20, kBlue);
     media::DrawText(p, 50, 280, kHintQuestion);
     media::DrawText(p, 70, 310, Say(g, kHintAnswers));
-    return;
+  } else {
+    game::BltSprite(p, 200, 180, Sprite::GameOver, media::kWaitKeyed);
+    Style(p, 20, kBlue);
+    media::DrawText(p, 50, 280, Say(g, kShiftLine));
   }
-  game::BltSprite(p, 200, 180, Sprite::GameOver, media::kWaitKeyed);
-  Style(p, 20, kBlue);
-  media::DrawText(p, 50, 280, Say(g, kShiftLine));
+  DrawReviewLine(g, p, kGameOverReviewY);
 }
 
 void DrawNewRecord(game::Game& g, media::Platform& p) {
@@ -83,6 +101,7 @@ void DrawGameClear(game::Game& g, media::Platform& p) {
     Style(p, 20, kBlue);
     media::DrawText(p, 50, 380, kHintQuestion);
     media::DrawText(p, 70, 410, Say(g, kHintAnswers));
+    DrawReviewLine(g, p, kGameClearAskedReviewY);
     return;
   }
   if (g.ClearY < kClearRestY) g.ClearY = static_cast<int16_t>(g.ClearY + g.ClearStep);
@@ -93,6 +112,7 @@ void DrawGameClear(game::Game& g, media::Platform& p) {
   media::DrawText(p, 50, 380, Say(g, kShiftLine));
   // HighScore keeps the old best until the next game starts.
   if (game::NewRecord(g)) DrawNewRecord(g, p);
+  DrawReviewLine(g, p, kGameClearReviewY);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "game/history.h"
 #include "media/draw_types.h"
+#include "media/pad_faces.h"
 
 namespace game {
 
@@ -163,6 +164,7 @@ struct Game {
   // Beside the mouse: the keyboard alone and game pads.
   HeldControls Held;
   Device LastDevice = Device::Mouse;
+  media::PadFaces PadFaces = media::PadFaces::Xbox;  // the names on the buttons of the pad used last
   int16_t PadsConnected = 0;
 
   // Not a variable of the game: who hears of its end (the play layer,

@@ -35,7 +35,10 @@ std::optional<game::Device> DeviceOf(const media::InputEvent& event) {
 
 void DispatchEvent(lists::Play& play, media::Platform& p, const media::InputEvent& event) {
   game::Game& g = play.game;
-  if (const std::optional<game::Device> device = DeviceOf(event)) UseDevice(g, p, *device);
+  const std::optional<game::Device> device = DeviceOf(event);
+  if (device) UseDevice(g, p, *device);
+  // The texts name the buttons as printed on the pad played with last.
+  if (device == game::Device::Pad) g.PadFaces = event.faces;
   switch (event.kind) {
     case InputKind::KeyDown:
       HoldKey(g.Held, event.code, true);

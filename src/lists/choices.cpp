@@ -24,8 +24,8 @@ constexpr size_t kMostFolderNames = 1000;
 
 // The keys the title names: the one that steps through the choices, and the
 // one that opens the chosen list's messages.
-constexpr game::Prompt kChangeListKey{"Ｌキー", "Ｘボタン"};
-constexpr game::Prompt kListDetailsKey{"Ｍキー", "Ｙボタン"};
+constexpr game::Prompt kChangeListKey{"Ｌキー", "{X}ボタン"};
+constexpr game::Prompt kListDetailsKey{"Ｍキー", "{Y}ボタン"};
 
 bool IsListName(std::string_view name) {
   if (name.size() < 5 || name.starts_with('.')) return false;
@@ -79,6 +79,15 @@ std::vector<ListFile> ListFiles(const Play& play, media::Platform& p) {
   return files;
 }
 
+// Why a list that was not read is refused: the file, or the face that
+// checks it.
+Message Unread(media::FileStatus status, const std::string& error, const std::string& fontProblem) {
+  if (status == media::FileStatus::Missing) return {"ファイルがありません", "There is no such file."};
+  if (status == media::FileStatus::Failed)
+    return {"ファイルを読み込めません", error.empty() ? "The file cannot be read." : error};
+  return {"フォントを開けないため確かめられません", fontProblem};
+}
+
 // What the title shows of a list, told on standard error as well.
 WordList ReadList(media::Platform& p, const ListFile& file, const TextMetrics& metrics, const std::string& fontProblem) {
   std::string bytes, error;
@@ -88,12 +97,10 @@ WordList ReadList(media::Platform& p, const ListFile& file, const TextMetrics& m
                                ListLayout());
   if (!readable) {
     list.messages.clear();
-    list.refusal = status == media::FileStatus::Missing ? "There is no such file."
-                   : status == media::FileStatus::Failed ? error
-                                                          : fontProblem;
+    list.refusal = Unread(status, error, fontProblem);
   }
-  for (const std::string& message : list.messages) Warn(message);
-  if (!list.Playable()) Warn(file.shown + ": " + list.refusal);
+  for (const Message& message : list.messages) Warn(message.english);
+  if (!list.Playable()) Warn(file.shown + ": " + list.refusal.english);
   return list;
 }
 
@@ -253,26 +260,25 @@ int16_t SavedGameMark(const Play& play) {
   return choice->saved ? 1 : 0;
 }
 
-std::string ChoiceLine(const Play& play) {
+TitleText ChoiceLine(const Play& play) {
   const Choice& choice = *Chosen(play.offer);
   const std::string words = std::to_string(choice.pool.size()) + "語";
-  std::string what;
+  const std::string key = "　" + game::Say(play.game, kChangeListKey) + "：切り替え";
   if (choice.kind == ChoiceKind::Practice)
-    what = std::string(kPracticeTitle) + "（" + play.offer.choices[choice.source].list.title + "・" + words + "）";
-  else
-    what = choice.list.title + "（" + (choice.list.Playable() ? words : "選べません") + "）";
-  return "出題：" + what + "　" + game::Say(play.game, kChangeListKey) + "：切り替え";
+    return {"出題：" + std::string(kPracticeTitle) + "（", play.offer.choices[choice.source].list.title,
+            "・" + words + "）" + key};
+  return {"出題：", choice.list.title, "（" + (choice.list.Playable() ? words : std::string("使えません")) + "）" + key};
 }
 
-std::vector<std::string> ChoiceNotes(const Play& play) {
+std::vector<TitleText> ChoiceNotes(const Play& play) {
   const Choice& choice = *Chosen(play.offer);
-  std::vector<std::string> notes;
-  const std::string details = std::string(game::Say(play.game, kListDetailsKey)) + "：詳しく";
+  std::vector<TitleText> notes;
+  const std::string details = "（" + game::Say(play.game, kListDetailsKey) + "：詳細）";
   if (!choice.list.Playable())
-    notes.push_back("選べません（" + details + "）：" + choice.list.refusal);
+    notes.push_back({"", choice.list.refusal.japanese, details});
   else if (!choice.list.messages.empty())
-    notes.push_back("読み飛ばした行が" + std::to_string(choice.list.messages.size()) + "行あります（" + details + "）");
-  if (!choice.savedNote.empty()) notes.push_back(choice.savedNote);
+    notes.push_back({"読み込めなかった行が" + std::to_string(choice.list.messages.size()) + "行あります", "", details});
+  if (!choice.savedNote.empty()) notes.push_back({"", choice.savedNote, ""});
   return notes;
 }
 
@@ -280,8 +286,8 @@ std::vector<std::string> ChosenMessages(const Offer& offer) {
   const Choice* choice = Chosen(offer);
   std::vector<std::string> lines;
   if (!choice || choice->kind == ChoiceKind::Practice) return lines;
-  if (!choice->list.Playable()) lines.push_back(choice->list.file + ": " + choice->list.refusal);
-  lines.insert(lines.end(), choice->list.messages.begin(), choice->list.messages.end());
+  if (!choice->list.Playable()) lines.push_back(choice->list.refusal.japanese);
+  for (const Message& message : choice->list.messages) lines.push_back(message.japanese);
   return lines;
 }
 

@@ -47,10 +47,17 @@ void ChooseNext(Play& play);
 // than 0 when one is offered (the built-in game's record2.dat cell (0, 0)).
 int16_t SavedGameMark(const Play& play);
 
+// A text of the title in three parts: where it is too long for the
+// screen, only `middle` (a list's title, a reason) is shortened, never the
+// key that `tail` names.
+struct TitleText {
+  std::string head, middle, tail;
+};
+
 // The title's texts: what will be played and how to change it; then up to
 // two notes on it (its refusal or skipped lines, a saved game not offered).
-std::string ChoiceLine(const Play& play);
-std::vector<std::string> ChoiceNotes(const Play& play);
+TitleText ChoiceLine(const Play& play);
+std::vector<TitleText> ChoiceNotes(const Play& play);
 // The lines of the messages page: the refusal, then every skipped line.
 std::vector<std::string> ChosenMessages(const Offer& offer);
 

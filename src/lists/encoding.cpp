@@ -17,17 +17,24 @@ int LineAt(std::string_view bytes, size_t at) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + std::min(at, bytes.size()), '\n'));
 }
 
-DecodedText Refused(std::string why) { return {{}, std::move(why)}; }
+DecodedText Refused(Message why) { return {{}, std::move(why)}; }
+
+// A NUL in a text file: a program's file, or UTF-16 that lost its mark.
+std::string NotText(int line) { return "テキストファイルではありません（" + std::to_string(line) + "行目にNUL文字）"; }
 
 DecodedText FromMarkedUtf8(std::string_view text) {
   const size_t bad = media::FirstNonUtf8(text);
   if (bad == std::string_view::npos) return {std::string(text), {}};
-  return Refused("The file starts as UTF-8 (it has a byte-order mark), but line " +
-                 std::to_string(LineAt(text, bad)) + " has bytes that are not UTF-8.");
+  const std::string line = std::to_string(LineAt(text, bad));
+  return Refused({"UTF-8の印があるのに" + line + "行目がUTF-8ではありません",
+                  "The file starts as UTF-8 (it has a byte-order mark), but line " + line +
+                      " has bytes that are not UTF-8."});
 }
 
 DecodedText FromUtf16(std::string_view units, bool bigEndian) {
-  if (units.size() % 2 != 0) return Refused("The file is UTF-16 but ends in the middle of a character.");
+  if (units.size() % 2 != 0)
+    return Refused({"UTF-16のファイルが文字の途中で終わっています",
+                    "The file is UTF-16 but ends in the middle of a character."});
   auto unit = [&](size_t i) {
     const auto a = static_cast<unsigned char>(units[i]), b = static_cast<unsigned char>(units[i + 1]);
     return static_cast<char32_t>(bigEndian ? a << 8 | b : b << 8 | a);
@@ -41,10 +48,12 @@ DecodedText FromUtf16(std::string_view units, bool bigEndian) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
       i += 2;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      return Refused("The file is UTF-16 but line " + std::to_string(line) +
-                     " has a broken character (half of a surrogate pair).");
+      return Refused({"UTF-16のファイルの" + std::to_string(line) + "行目に壊れた文字があります",
+                      "The file is UTF-16 but line " + std::to_string(line) +
+                          " has a broken character (half of a surrogate pair)."});
     } else if (cp == 0) {
-      return Refused("The file holds NUL characters (line " + std::to_string(line) + "): it is not a text file.");
+      return Refused({NotText(line), "The file holds NUL characters (line " + std::to_string(line) +
+                                         "): it is not a text file."});
     }
     if (cp == '\n') ++line;
     media::AppendUtf8(out.utf8, cp);
@@ -72,14 +81,18 @@ int FirstUtf8Line(std::string_view bytes) {
 // that was damaged).
 DecodedText FromOtherThanUtf8(std::string_view bytes, size_t firstNonUtf8) {
   if (const int utf8Line = FirstUtf8Line(bytes)) {
-    return Refused("Line " + std::to_string(utf8Line) + " of the file is UTF-8 but line " +
-                   std::to_string(LineAt(bytes, firstNonUtf8)) + " is not; save the whole file again as UTF-8.");
+    const std::string utf8 = std::to_string(utf8Line), other = std::to_string(LineAt(bytes, firstNonUtf8));
+    return Refused({utf8 + "行目はUTF-8、" + other + "行目は別の文字コードです",
+                    "Line " + utf8 + " of the file is UTF-8 but line " + other +
+                        " is not; save the whole file again as UTF-8."});
   }
   DecodedText out;
   size_t stoppedAt = 0;
   if (!save::Cp932ToUtf8(bytes, out.utf8, stoppedAt)) {
-    return Refused("The file is not in UTF-8, UTF-16 or Shift_JIS: line " + std::to_string(LineAt(bytes, stoppedAt)) +
-                   " has bytes that none of them allows. Save it again as UTF-8.");
+    const std::string line = std::to_string(LineAt(bytes, stoppedAt));
+    return Refused({"文字コードが分かりません（" + line + "行目）",
+                    "The file is not in UTF-8, UTF-16 or Shift_JIS: line " + line +
+                        " has bytes that none of them allows. Save it again as UTF-8."});
   }
   return out;
 }
@@ -90,9 +103,12 @@ DecodedText DecodeListBytes(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return FromMarkedUtf8(bytes.substr(kUtf8Mark.size()));
   if (bytes.starts_with(kUtf16LeMark)) return FromUtf16(bytes.substr(kUtf16LeMark.size()), false);
   if (bytes.starts_with(kUtf16BeMark)) return FromUtf16(bytes.substr(kUtf16BeMark.size()), true);
-  if (bytes.find('\0') != std::string_view::npos)
-    return Refused("The file holds NUL bytes (line " + std::to_string(LineAt(bytes, bytes.find('\0'))) +
-                   "): it is not a text file, or it is UTF-16 without a byte-order mark. Save it again as UTF-8.");
+  if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+    const int line = LineAt(bytes, nul);
+    return Refused({NotText(line), "The file holds NUL bytes (line " + std::to_string(line) +
+                                       "): it is not a text file, or it is UTF-16 without a byte-order mark. "
+                                       "Save it again as UTF-8."});
+  }
   const size_t bad = media::FirstNonUtf8(bytes);
   if (bad == std::string_view::npos) return {std::string(bytes), {}};
   return FromOtherThanUtf8(bytes, bad);

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "lists/message.h"
+
 namespace lists {
 
 struct DecodedText {
   std::string utf8;     // the text without its byte-order mark
-  std::string refusal;  // why the bytes are no text the game reads; empty when they are
+  Message refusal;      // why the bytes are no text the game reads; empty when they are
 };
 
 // UTF-8 with or without a byte-order mark; UTF-16 LE or BE with one; else

@@ -13,11 +13,12 @@ namespace lists {
 
 // Why the cells make no entry, as a message says it; empty, with `entry`
 // filled, when they make one. `separator` names the fix for a stray cell.
-std::string EntryProblem(const std::vector<std::string>& cells, char separator, const TextMetrics& metrics,
-                         const Layout& layout, Entry& entry);
+Message EntryProblem(const std::vector<std::string>& cells, char separator, const TextMetrics& metrics,
+                     const Layout& layout, Entry& entry);
 
-// "a character the game's font cannot draw: 「X」 (U+...)", or empty when
-// the font draws every character of `text`.
-std::string UndrawableIn(std::string_view text, const TextMetrics& metrics);
+// 「フォントにない文字「X」（U+...）」, "a character the game's font cannot
+// draw: 「X」 (U+...)", or empty when the font draws every character of
+// `text`.
+Message UndrawableIn(std::string_view text, const TextMetrics& metrics);
 
 }  // namespace lists

@@ -41,12 +41,13 @@ void ReadBest(media::Platform& p, Choice& choice) {
 
 // A saved game that cannot be continued is not offered; its file is kept
 // aside, so that nothing of it is lost and the next save does not meet it.
+// The title's note says so when it was.
 void SetAside(media::Platform& p, Choice& choice, const std::string& path, const std::string& why,
               const char* note) {
   std::string keptAs, error;
   if (p.KeepAside(path, keptAs, error)) {
     Warn("the saved game " + path + " cannot be continued (" + why + "); it is kept as " + keptAs);
-    choice.savedNote = note;
+    choice.savedNote = std::string(note) + "（別名で保管）";
     return;
   }
   Warn("the saved game " + path + " cannot be continued (" + why + ") nor kept aside (" + error +
@@ -56,8 +57,8 @@ void SetAside(media::Platform& p, Choice& choice, const std::string& path, const
 }
 
 void ReadSaved(media::Platform& p, Choice& choice, const std::vector<Entry>& words) {
-  static constexpr const char* kChanged = "一覧が変わったため前回の保存は再開できません（別名で保管）";
-  static constexpr const char* kUnreadable = "前回の保存は読めないため再開できません（別名で保管）";
+  static constexpr const char* kChanged = "リストが変わったため、前回のゲームは再開できません";
+  static constexpr const char* kUnreadable = "前回のゲームは読み込めないため、再開できません";
   const std::string path = SavedGamePaths(choice).front();
   std::string bytes, error;
   const media::FileStatus status = p.ReadFile(path, kMostSavedGameBytes, bytes, error);
@@ -65,7 +66,7 @@ void ReadSaved(media::Platform& p, Choice& choice, const std::vector<Entry>& wor
   if (status == media::FileStatus::Failed) {
     // It may hold a game that a later run can read: left as it is.
     Warn(error + "; the saved game is not offered, and nothing is saved over it in this run");
-    choice.savedNote = "前回の保存は読めないため再開できません";
+    choice.savedNote = kUnreadable;
     choice.writable = false;
     return;
   }

@@ -23,8 +23,10 @@ namespace lists {
 //   longest (38 letters, 608 pixels) does.
 Layout ListLayout() {
   return Layout{
-      .reading = {{"the reading line after a solved row", 13, true, 630}, {"the review's reading column", 13, false, 172}},
-      .meaning = {{"the hint line", 12, true, 630}, {"the review's meaning line", 12, false, 610}},
+      .reading = {{{"正解の後の読みの行", "the reading line after a solved row"}, 13, true, 630},
+                  {{"ふりかえりの読みの欄", "the review's reading column"}, 13, false, 172}},
+      .meaning = {{{"ヒントの行", "the hint line"}, 12, true, 630},
+                  {{"ふりかえりの意味の行", "the review's meaning line"}, 12, false, 610}},
   };
 }
 

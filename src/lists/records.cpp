@@ -47,7 +47,7 @@ void ReadPlain(RecordReader& r, std::string& cell) {
 
 // A quoted cell from its opening quote at `r.at`. False when the quote is
 // never closed: the reader then stands at the end of the quote's line.
-bool ReadQuoted(RecordReader& r, std::string& cell, std::string& problem) {
+bool ReadQuoted(RecordReader& r, std::string& cell, Message& problem) {
   const size_t quoteLineEnd = EndOfLine(r.text, r.at);
   const int quoteLine = r.line;
   ++r.at;
@@ -73,7 +73,8 @@ bool ReadQuoted(RecordReader& r, std::string& cell, std::string& problem) {
   }
   r.at = PastBlanks(r.text, r.at, r.separator);
   if (!AtLineEnd(r) && !AtSeparator(r)) {
-    problem = "Text follows the closing double quote of a cell; inside double quotes, write a double quote twice (\"\").";
+    problem = {"閉じる「\"」の後に文字があります（「\"」の中の「\"」は2つ重ねます）",
+               "Text follows the closing double quote of a cell; inside double quotes, write a double quote twice (\"\")."};
     ReadPlain(r, cell);
   }
   return true;
@@ -87,7 +88,7 @@ void ReadCells(RecordReader& r, Record& record) {
     if (start < r.text.size() && r.text[start] == '"') {
       r.at = start;
       if (!ReadQuoted(r, cell, record.problem)) {
-        record.problem = "A double quote opened on this line is never closed.";
+        record.problem = {"この行で開いた「\"」が閉じていません", "A double quote opened on this line is never closed."};
         PassLineEnd(r);
         return;
       }
@@ -137,13 +138,13 @@ bool NextRecord(RecordReader& reader, Record& record) {
     if (ReadComment(reader, record)) return true;
     ReadCells(reader, record);
     // A cell a spreadsheet had to quote may hold a comment, a title with a comma.
-    if (!record.cells.empty() && record.cells.front().starts_with('#') && record.problem.empty()) {
+    if (!record.cells.empty() && record.cells.front().starts_with('#') && record.problem.english.empty()) {
       record.comment = true;
       record.commentText = record.cells.front().substr(1);
       record.cells.clear();
       return true;
     }
-    if (!record.cells.empty() || !record.problem.empty()) return true;
+    if (!record.cells.empty() || !record.problem.english.empty()) return true;
   }
   return false;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/message.h"
+
 namespace lists {
 
 struct Record {
@@ -15,7 +17,7 @@ struct Record {
   bool comment = false;            // a line starting with '#'
   std::string commentText;         // what follows the '#', for a comment
   std::vector<std::string> cells;  // trimmed; trailing empty cells dropped
-  std::string problem;             // why the record is damaged; empty when it is not
+  Message problem;                 // why the record is damaged; empty when it is not
 };
 
 struct RecordReader {

@@ -50,14 +50,23 @@ char SeparatorFor(std::string_view file) {
   return 0;
 }
 
-// A first row that names the columns, as spreadsheets are often begun.
+template <typename Names>
+bool OneOf(const Names& names, std::string_view cell) {
+  return std::find(std::begin(names), std::end(names), AsciiLower(cell)) != std::end(names);
+}
+
+// A first row that names the columns, as spreadsheets are often begun: the
+// reading's and the meaning's names, or one of them beside the word
+// column's name (「四字熟語,ふりがな,意味」 would play 四字熟語 as a word).
 bool IsHeadingRow(const std::vector<std::string>& cells) {
-  static const std::string_view kReadings[] = {"読み", "よみ", "読み方", "よみかた", "reading", "yomi"};
-  static const std::string_view kMeanings[] = {"意味", "いみ", "meaning"};
-  if (cells.size() < 3) return false;
-  const std::string reading = AsciiLower(cells[1]), meaning = AsciiLower(cells[2]);
-  return std::find(std::begin(kReadings), std::end(kReadings), reading) != std::end(kReadings) &&
-         std::find(std::begin(kMeanings), std::end(kMeanings), meaning) != std::end(kMeanings);
+  static const std::string_view kWords[] = {"四字熟語", "熟語", "言葉", "単語"};
+  static const std::string_view kReadings[] = {"読み", "よみ", "読み方", "よみかた", "ふりがな", "フリガナ",
+                                               "よみがな", "読み仮名", "reading", "yomi"};
+  static const std::string_view kMeanings[] = {"意味", "いみ", "説明", "解説", "meaning"};
+  if (cells.size() < 2) return false;
+  const bool reading = OneOf(kReadings, cells[1]);
+  const bool meaning = cells.size() > 2 && OneOf(kMeanings, cells[2]);
+  return (reading && meaning) || ((reading || meaning) && OneOf(kWords, cells[0]));
 }
 
 // "title: name" (any case, with a full-width colon too) gives the name;
@@ -87,20 +96,24 @@ struct Reading {
   int entryLines = 0;
   std::unordered_map<std::string, int> wordLines;  // every word taken, and its line
 
-  void Skip(int line, const std::string& reason) {
-    list.messages.push_back(list.file + ":" + std::to_string(line) + ": " + reason);
+  void Skip(int line, const Message& reason) {
+    list.messages.push_back({std::to_string(line) + "行目：" + reason.japanese,
+                             list.file + ":" + std::to_string(line) + ": " + reason.english});
   }
 
   void TakeComment(const Record& record) {
     const std::string_view title = TitleIn(record.commentText, separator);
     if (title.empty()) return;
     if (titleLine != 0) {
-      Skip(record.line, "The list already has a title (line " + std::to_string(titleLine) + "); this one is ignored.");
+      const std::string first = std::to_string(titleLine);
+      Skip(record.line, {"タイトルは" + first + "行目にもあります（この行は使いません）",
+                         "The list already has a title (line " + first + "); this one is ignored."});
       return;
     }
-    const std::string problem = UndrawableIn(title, metrics);
-    if (!problem.empty()) {
-      Skip(record.line, "The title has " + problem + "; the file's name is used instead.");
+    const Message problem = UndrawableIn(title, metrics);
+    if (!problem.english.empty()) {
+      Skip(record.line, {"タイトルに" + problem.japanese + "があります（ファイル名を使います）",
+                         "The title has " + problem.english + "; the file's name is used instead."});
       return;
     }
     list.title = title;
@@ -108,15 +121,19 @@ struct Reading {
   }
 
   void TakeEntry(const Record& record) {
-    if (!record.problem.empty()) return Skip(record.line, record.problem);
+    if (!record.problem.english.empty()) return Skip(record.line, record.problem);
     if (entryLines == 1 && IsHeadingRow(record.cells))
-      return Skip(record.line, "This looks like a row of column names and is skipped; start it with # to say so.");
+      return Skip(record.line, {"列の見出しの行とみなしました（#で始めると注記になります）",
+                                "This looks like a row of column names and is skipped; start it with # to say so."});
     Entry entry;
-    const std::string problem = EntryProblem(record.cells, separator, metrics, layout, entry);
-    if (!problem.empty()) return Skip(record.line, problem);
+    const Message problem = EntryProblem(record.cells, separator, metrics, layout, entry);
+    if (!problem.english.empty()) return Skip(record.line, problem);
     const auto [earlier, fresh] = wordLines.emplace(entry.word, record.line);
-    if (!fresh)
-      return Skip(record.line, "The word " + entry.word + " is already on line " + std::to_string(earlier->second) + ".");
+    if (!fresh) {
+      const std::string first = std::to_string(earlier->second);
+      return Skip(record.line, {"単語「" + entry.word + "」は" + first + "行目にもあります",
+                                "The word " + entry.word + " is already on line " + first + "."});
+    }
     list.entries.push_back(std::move(entry));
   }
 
@@ -132,7 +149,7 @@ struct Reading {
   }
 };
 
-void Refuse(WordList& list, std::string why) {
+void Refuse(WordList& list, Message why) {
   list.refusal = std::move(why);
   list.entries.clear();
 }
@@ -144,16 +161,18 @@ WordList ReadWordList(std::string_view file, std::string_view bytes, const TextM
   list.file = file;
   list.title = AsUtf8(WithoutExtension(media::BaseName(file)));
   if (bytes.size() > kMostListBytes) {
-    Refuse(list, "The file is larger than 1 MiB; split it into smaller lists.");
+    Refuse(list, {"ファイルが1MiBを超えています（分けてください）",
+                  "The file is larger than 1 MiB; split it into smaller lists."});
     return list;
   }
   const char separator = SeparatorFor(file);
   if (separator == 0) {
-    Refuse(list, "The file's name must end in .tsv (cells split by tabs) or .csv (cells split by commas).");
+    Refuse(list, {"ファイル名の終わりは.tsvか.csvにしてください",
+                  "The file's name must end in .tsv (cells split by tabs) or .csv (cells split by commas)."});
     return list;
   }
   const DecodedText text = DecodeListBytes(bytes);
-  if (!text.refusal.empty()) {
+  if (!text.refusal.english.empty()) {
     Refuse(list, text.refusal);
     return list;
   }
@@ -162,16 +181,23 @@ WordList ReadWordList(std::string_view file, std::string_view bytes, const TextM
   for (Record record; NextRecord(reader, record);) {
     if (!reading.Take(record)) {
       list.messages.clear();
-      Refuse(list, "The file has more than " + std::to_string(kMostEntries) +
-                       " lines of words; split it into smaller lists.");
+      const std::string most = std::to_string(kMostEntries);
+      Refuse(list, {"単語の行が" + most + "行を超えています（分けてください）",
+                    "The file has more than " + most + " lines of words; split it into smaller lists."});
       return list;
     }
   }
   const size_t taken = list.entries.size();
   if (taken < static_cast<size_t>(kFewestEntries)) {
-    Refuse(list, taken == 0 ? "The list is unplayable: no line holds a word that can be played, and a game needs at least 3."
-                            : "The list is unplayable: only " + std::to_string(taken) +
-                                  (taken == 1 ? " word" : " words") + " can be played, and a game needs at least 3.");
+    const std::string fewest = std::to_string(kFewestEntries);
+    if (taken == 0)
+      Refuse(list, {"使える単語がありません（" + fewest + "語以上必要です）",
+                    "The list is unplayable: no line holds a word that can be played, and a game needs at least " +
+                        fewest + "."});
+    else
+      Refuse(list, {"単語が" + std::to_string(taken) + "語しかありません（" + fewest + "語以上必要です）",
+                    "The list is unplayable: only " + std::to_string(taken) + (taken == 1 ? " word" : " words") +
+                        " can be played, and a game needs at least " + fewest + "."});
   }
   return list;
 }

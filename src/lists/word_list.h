@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/message.h"
 #include "media/text_metrics.h"
 
 namespace lists {
@@ -28,7 +29,7 @@ struct Entry {
 
 // One place the game shows a reading or a meaning, and the room it has there.
 struct Room {
-  std::string where;  // for the message: "the hint line", "the review", ...
+  Message where;  // for the message: 「ヒントの行」, "the hint line", ...
   int points = 12;
   bool bold = false;
   int width = 0;  // pixels
@@ -46,12 +47,14 @@ struct WordList {
   std::string file;                   // the name messages give as FILE
   std::string title;                  // "#title: ..." or the file name without its extension
   std::vector<Entry> entries;         // the entries taken, in the file's order
-  std::vector<std::string> messages;  // one per skipped line: "FILE:LINE: reason"
-  // Why the list cannot be played, one English sentence without the file's
-  // name (the caller shows it beside the list); empty when it can. A list
-  // refused for having too few words keeps the messages that say why.
-  std::string refusal;
-  bool Playable() const { return refusal.empty(); }
+  // One per skipped line: 「LINE行目：理由」, "FILE:LINE: reason".
+  std::vector<Message> messages;
+  // Why the list cannot be played, without the file's name (the caller
+  // shows it beside the list): in Japanese short enough for the title's
+  // note, in English one sentence; empty when it can. A list refused for
+  // having too few words keeps the messages that say why.
+  Message refusal;
+  bool Playable() const { return refusal.english.empty(); }
 };
 
 // Reads a list from the bytes of `file` (its extension, .tsv or .csv in any

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "media/draw_types.h"
+#include "media/pad_faces.h"
 
 namespace media {
 
@@ -60,6 +61,7 @@ struct InputEvent {
   InputKind kind = InputKind::KeyDown;
   int code = 0;    // key code for the key kinds, button for MouseDown and the pad's, axis for PadAxis
   double x = 0.0;  // pointer x in screen pixels for MouseMove; the axis' position for PadAxis
+  PadFaces faces = PadFaces::Xbox;  // the pad's, for the pad kinds
 };
 
 // The back buffer's drawing settings; each stays as its last setter left it.

@@ -108,6 +108,26 @@ static_assert(kPadLeftX == SDL_CONTROLLER_AXIS_LEFTX && kPadLeftY == SDL_CONTROL
 bool GameKnowsPadButton(uint8_t button) { return button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT; }
 bool GameKnowsPadAxis(uint8_t axis) { return axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY; }
 
+// The game acts on SDL's button numbers, which follow the Xbox pad's
+// layout; the names printed on the pad follow its make. SDL reports a
+// Nintendo pad's face buttons by their labels (its A is the button printed
+// A, on the right) unless SDL_GAMECONTROLLER_USE_BUTTON_LABELS is 0, when
+// it reports them by position as on an Xbox pad.
+PadFaces FacesOf(SDL_GameController* pad) {
+  switch (SDL_GameControllerGetType(pad)) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return PadFaces::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return SDL_GetHintBoolean(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, SDL_TRUE) ? PadFaces::Nintendo
+                                                                                     : PadFaces::NintendoByPosition;
+    default: return PadFaces::Xbox;
+  }
+}
+
 // A pan in hundredths of a decibel turns the opposite channel down.
 uint8_t ChannelLevel(int32_t attenuation) {
   if (attenuation <= 0) return 255;
@@ -223,7 +243,7 @@ void SdlPlatform::AddPad(int deviceIndex) {
   const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
   // Opened before: SDL counted one more user of it.
   if (!pads_.emplace(id, pad).second) return SDL_GameControllerClose(pad);
-  pending_.push_back({InputKind::PadAdded, 0, 0.0});
+  pending_.push_back({InputKind::PadAdded, 0, 0.0, FacesOf(pad)});
 }
 
 void SdlPlatform::RemovePad(SDL_JoystickID id) {
@@ -232,6 +252,11 @@ void SdlPlatform::RemovePad(SDL_JoystickID id) {
   SDL_GameControllerClose(found->second);
   pads_.erase(found);
   pending_.push_back({InputKind::PadRemoved, 0, 0.0});
+}
+
+PadFaces SdlPlatform::PadFacesOf(SDL_JoystickID id) const {
+  const auto found = pads_.find(id);
+  return found == pads_.end() ? PadFaces::Xbox : FacesOf(found->second);
 }
 
 void SdlPlatform::PadInUse(bool inUse) {
@@ -476,11 +501,12 @@ void SdlPlatform::Translate(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (GameKnowsPadButton(e.cbutton.button))
-        pending_.push_back(
-            {e.type == SDL_CONTROLLERBUTTONDOWN ? InputKind::PadDown : InputKind::PadUp, e.cbutton.button, 0.0});
+        pending_.push_back({e.type == SDL_CONTROLLERBUTTONDOWN ? InputKind::PadDown : InputKind::PadUp,
+                            e.cbutton.button, 0.0, PadFacesOf(e.cbutton.which)});
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (GameKnowsPadAxis(e.caxis.axis)) pending_.push_back({InputKind::PadAxis, e.caxis.axis, double(e.caxis.value)});
+      if (GameKnowsPadAxis(e.caxis.axis))
+        pending_.push_back({InputKind::PadAxis, e.caxis.axis, double(e.caxis.value), PadFacesOf(e.caxis.which)});
       break;
     case SDL_MOUSEMOTION: TranslatePointer(e.motion); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;

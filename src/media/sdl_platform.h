@@ -113,6 +113,7 @@ class SdlPlatform final : public Platform {
   void OpenPads();
   void AddPad(int deviceIndex);
   void RemovePad(SDL_JoystickID id);
+  PadFaces PadFacesOf(SDL_JoystickID id) const;
   void SwitchFullscreen();
   void KeepPointerOnItsPixel();
   bool Settling();

@@ -13,6 +13,14 @@ bool Done(int sdlResult, std::string& error) {
   return false;
 }
 
+// A make of pad by the USB ids SDL knows it by: an Xbox 360 pad, a
+// DualShock 4, a Switch Pro pad.
+struct Make {
+  std::string_view name;
+  Uint16 vendor, product;
+};
+constexpr Make kMakes[] = {{"xbox", 0x045e, 0x028e}, {"playstation", 0x054c, 0x09cc}, {"nintendo", 0x057e, 0x2009}};
+
 }  // namespace
 
 VirtualPad::~VirtualPad() {
@@ -20,9 +28,18 @@ VirtualPad::~VirtualPad() {
   Detach(ignored);
 }
 
-bool VirtualPad::Attach(std::string& error) {
+bool VirtualPad::Attach(std::string_view make, std::string& error) {
   if (joystick_) return true;
   SDL_VirtualJoystickDesc desc{};
+  for (const Make& known : kMakes) {
+    if (make != known.name) continue;
+    desc.vendor_id = known.vendor;
+    desc.product_id = known.product;
+  }
+  if (!make.empty() && desc.vendor_id == 0) {
+    error = "the virtual pad knows no pads of the make \"" + std::string(make) + "\"";
+    return false;
+  }
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
   desc.naxes = SDL_CONTROLLER_AXIS_MAX;
@@ -51,7 +68,7 @@ bool VirtualPad::Apply(std::string_view command, std::string& error) {
   std::istringstream words{std::string(command)};
   std::string verb, name, value, extra;
   words >> verb >> name >> value >> extra;
-  if (verb == "attach" && name.empty()) return Attach(error);
+  if (verb == "attach" && value.empty()) return Attach(name, error);
   if (verb == "detach" && name.empty()) return Detach(error);
   if (!joystick_) {
     error = "the virtual pad is not attached: \"" + std::string(command) + "\"";

@@ -17,13 +17,15 @@ class VirtualPad {
   VirtualPad& operator=(const VirtualPad&) = delete;
   ~VirtualPad();
 
-  // "attach" (plug it in), "detach" (out), "down BUTTON", "up BUTTON",
-  // "axis AXIS VALUE", with SDL's game-controller names (a, start, dpleft,
-  // leftx, ...). False with `error` set for a command it cannot follow.
+  // "attach" (plug it in), "attach MAKE" (a pad SDL takes for one of that
+  // make: xbox, playstation or nintendo), "detach" (out), "down BUTTON",
+  // "up BUTTON", "axis AXIS VALUE", with SDL's game-controller names (a,
+  // start, dpleft, leftx, ...). False with `error` set for a command it
+  // cannot follow.
   bool Apply(std::string_view command, std::string& error);
 
  private:
-  bool Attach(std::string& error);
+  bool Attach(std::string_view make, std::string& error);
   bool Detach(std::string& error);
 
   SDL_Joystick* joystick_ = nullptr;

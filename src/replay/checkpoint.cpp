@@ -34,6 +34,10 @@ int Active(const Actors& actors) {
 std::string StateDigest(const lists::Play& play) {
   nlohmann::ordered_json vars = state::DumpVars(play, {});
   for (const char* folder : {"AppPath", "SaveFolder"}) vars.erase(folder);
+  // Nor are the names on the pad's buttons, which come with the replayed
+  // events and choose only which words a text uses; the games recorded
+  // before the pads were told apart keep their digests.
+  vars.erase("PadFaces");
   return Digest(vars.dump());
 }
 

@@ -53,7 +53,7 @@ int Base64Value(char c) {
   return -1;
 }
 
-// kind[,code[,x]] of an event.
+// kind[,code[,x[,faces]]] of an event.
 bool ParseEvent(std::string_view text, media::InputEvent& event) {
   const std::vector<std::string_view> parts = [&] {
     std::vector<std::string_view> out;
@@ -62,21 +62,24 @@ bool ParseEvent(std::string_view text, media::InputEvent& event) {
     out.push_back(text);
     return out;
   }();
-  uint8_t kind = 0;
+  uint8_t kind = 0, faces = 0;
   int code = 0;
   double x = 0.0;
-  if (parts.size() > 3 || !Number(parts[0], kind)) return false;
+  if (parts.size() > 4 || !Number(parts[0], kind)) return false;
   if (parts.size() > 1 && !Number(parts[1], code)) return false;
   if (parts.size() > 2 && !Real(parts[2], x)) return false;
+  if (parts.size() > 3 && (!Number(parts[3], faces) || faces >= media::kPadFacesCount)) return false;
   // Any kind is kept as it came: a kind the game does not know does nothing.
-  event = {static_cast<media::InputKind>(kind), code, x};
+  event = {static_cast<media::InputKind>(kind), code, x, static_cast<media::PadFaces>(faces)};
   return true;
 }
 
 std::string EventToken(bool waited, const media::InputEvent& event) {
   std::string token = (waited ? "W" : "P") + std::to_string(static_cast<int>(event.kind));
-  if (event.code != 0 || event.x != 0.0) token += "," + std::to_string(event.code);
-  if (event.x != 0.0) token += "," + Decimal(event.x);
+  const bool faces = event.faces != media::PadFaces::Xbox;
+  if (event.code != 0 || event.x != 0.0 || faces) token += "," + std::to_string(event.code);
+  if (event.x != 0.0 || faces) token += "," + Decimal(event.x);
+  if (faces) token += "," + std::to_string(static_cast<int>(event.faces));
   return token;
 }
 

@@ -18,8 +18,9 @@
 //
 // Small answers: a number is a clock reading, that many ms after the one
 // before; w and p are a wait and a poll that brought no event; W and P
-// followed by kind,code,x are the event they brought (trailing zeros left
-// out); m followed by the result is a music command, with :reply when the
+// followed by kind,code,x,faces are the event they brought (trailing zeros
+// left out; faces names a pad's buttons as media::PadFaces numbers them);
+// m followed by the result is a music command, with :reply when the
 // game asked for a reply.
 #pragma once
 

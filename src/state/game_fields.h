@@ -78,6 +78,7 @@ inline constexpr std::tuple kGameFields{
     Field{"ReviewMissedOnly", &Game::ReviewMissedOnly},
     Field{"Held", &Game::Held},
     Field{"LastDevice", &Game::LastDevice},
+    Field{"PadFaces", &Game::PadFaces},
     Field{"PadsConnected", &Game::PadsConnected},
 };
 

@@ -42,13 +42,17 @@ ordered_json ToJson(game::Device d) {
   static constexpr const char* kNames[] = {"mouse", "keyboard", "pad"};
   return kNames[static_cast<int>(d)];
 }
+ordered_json ToJson(media::PadFaces faces) {
+  static constexpr const char* kNames[] = {"xbox", "playstation", "nintendo", "nintendo-by-position"};
+  return kNames[static_cast<int>(faces)];
+}
 ordered_json ToJson(const lists::Choice& c) {
   static constexpr const char* kKinds[] = {"builtin", "list", "practice"};
   return {{"title", c.list.title},
           {"kind", kKinds[static_cast<int>(c.kind)]},
           {"file", c.list.file},
           {"words", c.pool.size()},
-          {"refusal", c.list.refusal},
+          {"refusal", c.list.refusal.english},
           {"skipped", c.list.messages.size()},
           {"best", c.best},
           {"saved", c.saved.has_value()},
@@ -183,6 +187,7 @@ std::string SetIn(game::Actor& a, Path& path, Setter& s) {
 std::string SetIn(game::DrawHistory&, Path&, Setter&) { return "the history is kept by the game alone"; }
 std::string SetIn(game::HeldControls&, Path&, Setter&) { return "what is held comes from the keys and pads alone"; }
 std::string SetIn(game::Device&, Path&, Setter&) { return "the device comes from the input alone"; }
+std::string SetIn(media::PadFaces&, Path&, Setter&) { return "the pad's buttons are named by the pad itself"; }
 std::string SetIn(lists::Offer&, Path&, Setter&) { return "a list is chosen on the title with the L key"; }
 template <typename T, size_t N>
 std::string SetIn(std::array<T, N>& items, Path& path, Setter& s);

@@ -5,7 +5,8 @@
 # A saved game continued with the keyboard, then the pad plugged in during
 # play: a shot, a pause and its end, the pad pulled out (the game pauses),
 # in again, the save question: B goes back to the game, A saves and ends.
-# Then a fresh start played from the title with the pad alone. The picture
+# Then a fresh start played from the title with a PlayStation pad alone,
+# whose buttons the texts name as printed on it. The picture
 # is letterboxed; with SCREENS_DIR set, the screenshots are kept there.
 #   [SCREENS_DIR=DIR] tests/e2e/gamepad.sh BUILD_DIR
 set -euo pipefail
@@ -80,9 +81,9 @@ done
 rm -f "$tmp/app/data/record2.dat" "$tmp/app/data/kiroku.txt" "$tmp/app/data/study.txt"
 start_game "$tmp/app"
 wait_for_title
-pad attach
-press guide  # means nothing; the texts name the pad's buttons
-wait_for '.LastDevice == "pad"' "the pad in use"
+pad attach playstation
+press guide  # means nothing; the texts name the pad's buttons, × for A
+wait_for '.LastDevice == "pad" and .PadFaces == "playstation"' "a PlayStation pad's button"
 wait_frames 1
 import -window root "$shots/pad_title.png"
 expect_letterboxed "$shots/pad_title.png"

@@ -62,15 +62,15 @@ int TimeListReading(const std::string& file, int runs, std::ostream& out, std::o
                                          {"bytes", bytes.size()},
                                          {"entries", list.entries.size()},
                                          {"messages", list.messages.size()},
-                                         {"refusal", list.refusal},
+                                         {"refusal", list.refusal.english},
                                          {"runs", ms.size()},
                                          {"median_ms", Median(ms)},
                                          {"worst_ms", *std::max_element(ms.begin(), ms.end())},
                                          {"cpu_median_ms", Median(cpuMs)},
                                          {"cpu_worst_ms", *std::max_element(cpuMs.begin(), cpuMs.end())}};
   out << result.dump() << '\n';
-  for (const std::string& message : list.messages) err << "yojishot-sim: " << message << '\n';
-  if (!list.Playable()) err << "yojishot-sim: " << file << ": " << list.refusal << '\n';
+  for (const lists::Message& message : list.messages) err << "yojishot-sim: " << message.english << '\n';
+  if (!list.Playable()) err << "yojishot-sim: " << file << ": " << list.refusal.english << '\n';
   return 0;
 }
 

@@ -125,6 +125,7 @@ class Session {
   frame::Loop loop_;
   bool started_ = false;
   Disk disk_;
+  media::PadFaces padFaces_ = media::PadFaces::Xbox;  // the pad's, as the last "pad add" named it
 };
 
 // The next word of the line read as a number with `parse` (std::stol,
@@ -335,28 +336,50 @@ void Session::KeyUpCommand(Line& line) {
   Input({media::InputKind::KeyUp, code, 0.0});
 }
 
-// pad add | remove | down BUTTON | up BUTTON | press BUTTON | axis AXIS VALUE
+// What "pad add" names a pad's buttons by: as printed on an Xbox pad, a
+// PlayStation pad, a Nintendo pad as SDL reports it by default, or by
+// position.
+media::PadFaces PadFacesByName(const std::string& name) {
+  static const std::pair<const char*, media::PadFaces> kFaces[] = {
+      {"xbox", media::PadFaces::Xbox},
+      {"playstation", media::PadFaces::PlayStation},
+      {"nintendo", media::PadFaces::Nintendo},
+      {"nintendo-by-position", media::PadFaces::NintendoByPosition},
+  };
+  for (const auto& [facesName, faces] : kFaces)
+    if (name == facesName) return faces;
+  throw BadLine{"unknown make of pad \"" + name + "\""};
+}
+
+// pad add [MAKE] | remove | down BUTTON | up BUTTON | press BUTTON | axis AXIS VALUE
 void Session::PadCommand(Line& line) {
   using media::InputKind;
   const std::string what = Word(line.args, "\"add\", \"remove\", \"down\", \"up\", \"press\" or \"axis\"");
-  if (what == "add" || what == "remove") {
+  if (what == "add") {
+    std::string make = "xbox";
+    line.args >> make;
+    padFaces_ = PadFacesByName(make);
     NoMore(line.args);
-    return Input({what == "add" ? InputKind::PadAdded : InputKind::PadRemoved, 0, 0.0});
+    return Input({InputKind::PadAdded, 0, 0.0, padFaces_});
+  }
+  if (what == "remove") {
+    NoMore(line.args);
+    return Input({InputKind::PadRemoved, 0, 0.0, padFaces_});
   }
   if (what == "axis") {
     const int axis = PadAxisByName(Word(line.args, "pad axis"));
     const long value = Number(line.args, "axis value");
     NoMore(line.args);
     if (value < -32768 || value > 32767) throw BadLine{"bad axis value (-32768..32767)"};
-    return Input({InputKind::PadAxis, axis, static_cast<double>(value)});
+    return Input({InputKind::PadAxis, axis, static_cast<double>(value), padFaces_});
   }
   if (what != "down" && what != "up" && what != "press")
     throw BadLine{"pad takes \"add\", \"remove\", \"down\", \"up\", \"press\" or \"axis\""};
   const int button = PadButtonByName(Word(line.args, "pad button"));
   NoMore(line.args);
-  if (what != "up") Input({InputKind::PadDown, button, 0.0});
+  if (what != "up") Input({InputKind::PadDown, button, 0.0, padFaces_});
   if (what == "press") Frame();
-  if (what != "down") Input({InputKind::PadUp, button, 0.0});
+  if (what != "down") Input({InputKind::PadUp, button, 0.0, padFaces_});
 }
 
 void Session::WheelCommand(Line& line) {

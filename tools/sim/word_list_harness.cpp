@@ -34,22 +34,30 @@ std::string EntryProblem(const lists::Entry& e, const lists::TextMetrics& metric
     if (text->empty() || !Every(*text, shown)) return "an entry's reading or meaning cannot be shown: " + *text;
     for (const lists::Room& room : *rooms)
       if (metrics.width(*text, room.points, room.bold) > room.width)
-        return "an entry's text does not fit " + room.where + ": " + *text;
+        return "an entry's text does not fit " + room.where.english + ": " + *text;
   }
   return {};
 }
 
-// "FILE:LINE: reason", the lines in the file's order.
+// "FILE:LINE: reason" and 「LINE行目：理由」, the lines in the file's order;
+// a refusal in both languages or in neither.
 std::string MessagesProblem(const lists::WordList& list) {
+  if (list.refusal.japanese.empty() != list.refusal.english.empty())
+    return "a refusal in one language only: " + list.refusal.english + list.refusal.japanese;
   long last = 0;
-  for (const std::string& message : list.messages) {
+  for (const lists::Message& m : list.messages) {
+    const std::string& message = m.english;
     if (!message.starts_with(list.file + ":")) return "a message without the file's name: " + message;
     const std::string_view rest = std::string_view(message).substr(list.file.size() + 1);
     const size_t colon = rest.find(": ");
     if (colon == 0 || colon == std::string_view::npos || colon + 2 == rest.size() ||
         rest.substr(0, colon).find_first_not_of("0123456789") != std::string_view::npos)
       return "a message without its line and reason: " + message;
-    const long line = std::stol(std::string(rest.substr(0, colon)));
+    const std::string number(rest.substr(0, colon));
+    const std::string lineMark = number + "行目：";
+    if (!m.japanese.starts_with(lineMark) || m.japanese.size() == lineMark.size())
+      return "a Japanese message without its line and reason: " + m.japanese;
+    const long line = std::stol(number);
     if (line < last) return "messages out of the file's order: " + message;
     last = line;
   }
