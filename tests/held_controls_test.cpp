@@ -200,9 +200,9 @@ TEST(HeldControls, OtherKeysRepeatAsBeforeAndTheReviewScrollsOnARepeat) {
   HeadlessGame review;
   Review(review);
   Send(review, InputKind::KeyRepeat, media::kKeyDown);
-  EXPECT_EQ(review.g.ReviewScroll, 1);
+  EXPECT_EQ(review.g.ReviewScroll.first, 1);
   Send(review, InputKind::KeyRepeat, media::kKeyUp);
-  EXPECT_EQ(review.g.ReviewScroll, 0);
+  EXPECT_EQ(review.g.ReviewScroll.first, 0);
 }
 
 }  // namespace

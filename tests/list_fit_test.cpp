@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "frame/list_layout.h"
-#include "frame/review.h"
 #include "game/idiom_table.h"
 #include "media/font_lookup.h"
 #include "media/font_metrics.h"
+#include "page/page.h"
 #include "test_support.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST(ListLayout, TheRoomsAreWhereTheFrameDrawsReadingsAndMeanings) {
 
   HeadlessGame end;
   testing_support::screens::GameClear(end);
-  frame::OpenReview(end.g);
+  page::Open(end.g, page::Which::Review);
   end.Frames(1);
   const std::vector<RecordedText> review = end.Texts();
   const int16_t first = end.g.History.draws.at(0).idiom;

@@ -13,8 +13,8 @@
 #include "input/dispatch.h"
 #include "list_test_support.h"
 #include "lists/choices.h"
-#include "frame/list_title.h"
 #include "lists/list_files.h"
+#include "page/text_fit.h"
 
 namespace {
 
@@ -111,22 +111,22 @@ TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRea
   EXPECT_TRUE(h.DrewText("一覧のメッセージ"));
   EXPECT_FALSE(TextsStarting(h, "short.tsv:3: ").empty());
   Press(h, media::kKeyEnd);
-  const int16_t last = h.g.Offer.messagesScroll;
+  const int16_t last = h.g.Offer.messagesScroll.first;
   ASSERT_GT(last, 2);
   Press(h, media::kKeyDown);
-  EXPECT_EQ(h.g.Offer.messagesScroll, last) << "no further than the last screen";
+  EXPECT_EQ(h.g.Offer.messagesScroll.first, last) << "no further than the last screen";
   Press(h, media::kKeyHome);
-  EXPECT_EQ(h.g.Offer.messagesScroll, 0);
+  EXPECT_EQ(h.g.Offer.messagesScroll.first, 0);
   input::DispatchEvent(h.g, h.p, {media::InputKind::Wheel, -2, 0.0});
-  EXPECT_EQ(h.g.Offer.messagesScroll, 2);
+  EXPECT_EQ(h.g.Offer.messagesScroll.first, 2);
   Press(h, media::kKeyPageDown);
-  EXPECT_GT(h.g.Offer.messagesScroll, 2);
+  EXPECT_GT(h.g.Offer.messagesScroll.first, 2);
   for (int start = 0; start < last; ++start) {
     Press(h, media::kKeyHome);
     for (int i = 0; i < start; ++i) Press(h, media::kKeyDown);
     Press(h, media::kKeyPageDown);
     Press(h, media::kKeyPageUp);
-    EXPECT_EQ(h.g.Offer.messagesScroll, start) << "Page Down and Page Up from message " << start;
+    EXPECT_EQ(h.g.Offer.messagesScroll.first, start) << "Page Down and Page Up from message " << start;
   }
   input::DispatchEvent(h.g, h.p, {media::InputKind::DblClick, 0, 0.0});
   Press(h, media::kKeyEsc);
@@ -189,16 +189,16 @@ TEST(ListTitle, TheSimChoosesAListOfItsCommandLineAndDumpsItsWords) {
 // In the fixed-pitch face at 12 points a letter is 8 pixels, a kanji 16.
 TEST(ListTitle, LongMessagesBreakAfterASpaceAndLongNotesEndInAnEllipsis) {
   const std::string message = "short.tsv:3: The word 「長すぎる熟語です」 has 8 characters; a word needs exactly 4.";
-  const std::vector<std::string> lines = frame::WrapText(message, 12, 400);
+  const std::vector<std::string> lines = page::WrapText(message, 12, 400);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0] + lines[1], message) << "nothing is lost";
   EXPECT_TRUE(lines[0].ends_with(" ")) << "broken after a space: " << lines[0];
-  EXPECT_EQ(frame::WrapText("一二三四五六七八九十", 12, 80), (std::vector<std::string>{"一二三四五", "六七八九十"}));
-  EXPECT_EQ(frame::WrapText("", 12, 80), (std::vector<std::string>{""}));
+  EXPECT_EQ(page::WrapText("一二三四五六七八九十", 12, 80), (std::vector<std::string>{"一二三四五", "六七八九十"}));
+  EXPECT_EQ(page::WrapText("", 12, 80), (std::vector<std::string>{""}));
 
-  EXPECT_EQ(frame::FitText("一二三", 12, 48), "一二三");
-  EXPECT_EQ(frame::FitText("一二三四", 12, 48), "一二…");
-  EXPECT_EQ(frame::FitText("abcdefgh", 12, 48), "abcd…");
+  EXPECT_EQ(page::FitText("一二三", 12, 48), "一二三");
+  EXPECT_EQ(page::FitText("一二三四", 12, 48), "一二…");
+  EXPECT_EQ(page::FitText("abcdefgh", 12, 48), "abcd…");
 }
 
 // The practice list: idioms drawn and answered less often than drawn, the

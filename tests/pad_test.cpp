@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 
-#include "frame/review.h"
 #include "game/flow.h"
 #include "input/dispatch.h"
 #include "list_test_support.h"
@@ -57,7 +56,7 @@ using Setup = std::function<void(HeadlessGame&)>;
 // The review, one item down its list.
 void ReviewScrolled(HeadlessGame& h) {
   Review(h);
-  frame::ScrollReview(h.g, 1);
+  Key(h, media::kKeyDown);
   h.Frames(1);
 }
 
@@ -77,7 +76,7 @@ void ListMessages(HeadlessGame& h) {
   Key(h, media::kKeyM);
   Key(h, media::kKeyPageDown);
   ASSERT_TRUE(h.g.Offer.messagesShown);
-  ASSERT_GT(h.g.Offer.messagesScroll, 0);
+  ASSERT_GT(h.g.Offer.messagesScroll.first, 0);
 }
 
 // ---------------------------------------------------------------------------

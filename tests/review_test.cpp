@@ -8,7 +8,6 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "frame/review.h"
 #include "game/flow.h"
 #include "input/dispatch.h"
 #include "input/keyboard.h"
@@ -84,7 +83,7 @@ std::vector<Line> ReadWholeReview(HeadlessGame& h) {
   std::map<int, Line> byIndex;
   for (int page = 0; page < 400; ++page) {
     h.Frames(1);
-    const int first = h.g.ReviewScroll;
+    const int first = h.g.ReviewScroll.first;
     const std::vector<Line> lines = LinesOnScreen(h);
     EXPECT_FALSE(lines.empty()) << "an empty screen at item " << first;
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -94,8 +93,8 @@ std::vector<Line> ReadWholeReview(HeadlessGame& h) {
       }
     }
     Key(h, media::kKeyPageDown);
-    if (h.g.ReviewScroll == first) break;
-    EXPECT_LE(h.g.ReviewScroll, first + static_cast<int>(lines.size())) << "Page Down skipped items";
+    if (h.g.ReviewScroll.first == first) break;
+    EXPECT_LE(h.g.ReviewScroll.first, first + static_cast<int>(lines.size())) << "Page Down skipped items";
   }
   std::vector<Line> out;
   for (const auto& [index, line] : byIndex) {
@@ -255,7 +254,7 @@ struct LongReview : PlayedToGameOver {
   LongReview() : PlayedToGameOver(4000) {
     Key(h, media::kKeyR);
     Key(h, media::kKeyEnd);
-    last = h.g.ReviewScroll;
+    last = h.g.ReviewScroll.first;
   }
   int last = 0;
 };
@@ -272,9 +271,9 @@ TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
     int from, to;
   };
   const int page = [&] {
-    h.g.ReviewScroll = 0;
+    h.g.ReviewScroll.first = 0;
     Key(h, media::kKeyPageDown);
-    return static_cast<int>(h.g.ReviewScroll);
+    return static_cast<int>(h.g.ReviewScroll.first);
   }();
   const Step steps[] = {
       {"Down", [&] { Key(h, media::kKeyDown); }, 0, 1},
@@ -292,9 +291,9 @@ TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
       {"End", [&] { Key(h, media::kKeyEnd); }, 0, last},
   };
   for (const Step& s : steps) {
-    h.g.ReviewScroll = static_cast<int16_t>(s.from);
+    h.g.ReviewScroll.first = static_cast<int16_t>(s.from);
     s.act();
-    EXPECT_EQ(h.g.ReviewScroll, s.to) << s.what;
+    EXPECT_EQ(h.g.ReviewScroll.first, s.to) << s.what;
   }
 }
 
@@ -308,16 +307,16 @@ TEST(ReviewScroll, PageUpRetracesPageDown) {
     for (int i = 0; i < start; ++i) Key(h, media::kKeyDown);
     Key(h, media::kKeyPageDown);
     Key(h, media::kKeyPageUp);
-    EXPECT_EQ(h.g.ReviewScroll, start) << "Page Down and Page Up from item " << start;
+    EXPECT_EQ(h.g.ReviewScroll.first, start) << "Page Down and Page Up from item " << start;
   }
   Key(h, media::kKeyHome);
   std::vector<int> down = {0};
-  for (Key(h, media::kKeyPageDown); h.g.ReviewScroll != down.back(); Key(h, media::kKeyPageDown))
-    down.push_back(h.g.ReviewScroll);
+  for (Key(h, media::kKeyPageDown); h.g.ReviewScroll.first != down.back(); Key(h, media::kKeyPageDown))
+    down.push_back(h.g.ReviewScroll.first);
   ASSERT_GT(down.size(), 2u);
   for (auto at = down.rbegin() + 1; at != down.rend(); ++at) {
     Key(h, media::kKeyPageUp);
-    EXPECT_EQ(h.g.ReviewScroll, *at);
+    EXPECT_EQ(h.g.ReviewScroll.first, *at);
   }
 }
 
@@ -326,7 +325,7 @@ TEST(ReviewScroll, AHeadingIsNeverLeftAloneAtTheBottomOfAScreen) {
   HeadlessGame& h = play.h;
   Key(h, media::kKeyR);
   for (int first = 0; first < 60; ++first) {
-    h.g.ReviewScroll = static_cast<int16_t>(first);
+    h.g.ReviewScroll.first = static_cast<int16_t>(first);
     h.Frames(1);
     const std::vector<Line> lines = LinesOnScreen(h);
     ASSERT_FALSE(lines.empty());

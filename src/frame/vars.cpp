@@ -75,8 +75,8 @@ void ForEachVar(G& g, L& loop, F&& f) {
   f("ClipY", g.ClipY);
   f("History", g.History);
   f("ReviewShown", g.ReviewShown);
-  f("ReviewScroll", g.ReviewScroll);
-  f("ReviewPageOrigin", g.ReviewPageOrigin);
+  f("ReviewScroll", g.ReviewScroll.first);
+  f("ReviewPageOrigin", g.ReviewScroll.origin);
   f("ReviewMissedOnly", g.ReviewMissedOnly);
   f("Held", g.Held);
   f("LastDevice", g.LastDevice);
@@ -126,8 +126,8 @@ ordered_json ToJson(const lists::Offer& offer) {
                        {"savedNote", c.savedNote}});
   return {{"chosen", offer.chosen},
           {"messagesShown", offer.messagesShown},
-          {"messagesScroll", offer.messagesScroll},
-          {"messagesPageOrigin", offer.messagesPageOrigin},
+          {"messagesScroll", offer.messagesScroll.first},
+          {"messagesPageOrigin", offer.messagesScroll.origin},
           {"choices", choices}};
 }
 template <typename T, size_t N>

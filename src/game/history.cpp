@@ -21,7 +21,7 @@ void StartHistory(Game& g) {
   g.History.state = HistoryState::Playing;
   g.History.draws.clear();
   g.ReviewShown = kClear;
-  g.ReviewScroll = 0;
+  g.ReviewScroll.first = 0;
   g.ReviewMissedOnly = kClear;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/history.h"
+#include "game/page_scroll.h"
 #include "lists/offer.h"
 #include "media/draw_types.h"
 
@@ -153,10 +154,7 @@ struct Game {
   // it: the idioms of this game, and the review of them on the end screens.
   DrawHistory History;
   Flag ReviewShown = kClear;
-  int16_t ReviewScroll = 0;  // the first item of the review's list on screen
-  // Where the Page Down and Page Up since the last other move began, so
-  // that Page Up goes back through the very screens Page Down showed.
-  int16_t ReviewPageOrigin = 0;
+  PageScroll ReviewScroll;
   Flag ReviewMissedOnly = kClear;
 
   // Beside the mouse: the keyboard alone and game pads.

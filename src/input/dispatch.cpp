@@ -6,6 +6,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/pad.h"
+#include "page/page.h"
 
 namespace input {
 
@@ -46,7 +47,7 @@ void DispatchEvent(game::Game& g, media::Platform& p, const media::InputEvent& e
     case InputKind::MouseMove: MouseMove(g, event.x); break;
     case InputKind::DblClick: DblClick(g, p); break;
     case InputKind::Quit: QuitWithoutSaving(p); break;
-    case InputKind::Wheel: MouseWheel(g, event.code); break;
+    case InputKind::Wheel: page::Wheel(g, event.code); break;
     case InputKind::Close: CloseWindow(g, p); break;
     case InputKind::FocusLost:
       // Keys and buttons let go meanwhile would never be heard of.

@@ -1,10 +1,7 @@
 #include "input/mouse.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "frame/list_title.h"
-#include "frame/review.h"
 #include "game/flow.h"
 #include "game/idioms.h"
 #include "game/round.h"
@@ -52,14 +49,6 @@ void MouseDown(game::Game& g, media::Platform& p, int button) {
     }
   }
   if (MayPause(g) && button == media::kButtonMiddle) TogglePause(g);
-}
-
-void MouseWheel(game::Game& g, int notches) {
-  // No list is longer than a thousand items; the bound keeps -notches sane.
-  constexpr int kMostNotches = 1000;
-  const int items = -std::clamp(notches, -kMostNotches, kMostNotches);
-  if (g.ReviewShown == kSet) frame::ScrollReview(g, items);
-  if (g.Offer.messagesShown) frame::ScrollListMessages(g, items);
 }
 
 void FireBullet(game::Game& g) {

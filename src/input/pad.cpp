@@ -7,6 +7,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "lists/choices.h"
+#include "page/page.h"
 
 namespace input {
 
@@ -23,8 +24,6 @@ enum class Screen : uint8_t {
   SaveQuestion,
   EndScreen,    // game over or game clear
   EndQuestion,  // the hint question after them
-  Review,
-  ListMessages,  // a word list's messages, over the title
 };
 
 // A button does what a key, a mouse button or the double click does there.
@@ -64,26 +63,11 @@ constexpr Meaning kMeanings[] = {
     {Screen::EndQuestion, kPadA, Does::Key, media::kKeyY},
     {Screen::EndQuestion, kPadB, Does::Key, media::kKeyN},
     {Screen::EndQuestion, kPadY, Does::Key, media::kKeyR},
-    {Screen::Review, kPadUp, Does::Key, media::kKeyUp},
-    {Screen::Review, kPadDown, Does::Key, media::kKeyDown},
-    {Screen::Review, kPadLeftShoulder, Does::Key, media::kKeyPageUp},
-    {Screen::Review, kPadRightShoulder, Does::Key, media::kKeyPageDown},
-    {Screen::Review, kPadX, Does::Key, media::kKeyTab},
-    {Screen::Review, kPadB, Does::Key, media::kKeyR},
-    {Screen::Review, kPadY, Does::Key, media::kKeyR},
-    {Screen::ListMessages, kPadUp, Does::Key, media::kKeyUp},
-    {Screen::ListMessages, kPadDown, Does::Key, media::kKeyDown},
-    {Screen::ListMessages, kPadLeftShoulder, Does::Key, media::kKeyPageUp},
-    {Screen::ListMessages, kPadRightShoulder, Does::Key, media::kKeyPageDown},
-    {Screen::ListMessages, kPadB, Does::Key, media::kKeyM},
-    {Screen::ListMessages, kPadY, Does::Key, media::kKeyM},
     {Screen::Any, kPadBack, Does::Key, media::kKeyEsc},
     {Screen::Any, kPadLeftShoulder, Does::Key, media::kKeyZ},
 };
 
 Screen ScreenOf(const game::Game& g) {
-  if (g.ReviewShown == kSet) return Screen::Review;
-  if (g.Offer.messagesShown) return Screen::ListMessages;
   if (g.TitleShown == kSet)
     return lists::SavedGameMark(g) == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
   if (g.SavePrompt == kSet) return Screen::SaveQuestion;
@@ -104,6 +88,8 @@ void Act(game::Game& g, media::Platform& p, const Meaning& meaning) {
 
 void PadButtonDown(game::Game& g, media::Platform& p, int button) {
   HoldPadButton(g.Held, button, true);
+  // A page over the screen has its own buttons.
+  if (page::Shown(g)) return page::PadButton(g, button);
   const Screen screen = ScreenOf(g);
   for (const Meaning& meaning : kMeanings) {
     if (meaning.button != button || (meaning.screen != screen && meaning.screen != Screen::Any)) continue;

@@ -229,7 +229,7 @@ const std::vector<Entry>& WordsOf(const game::Game& g, const Choice& choice) {
 void ChooseNext(game::Game& g) {
   if (!ChoiceShown(g)) return;
   g.Offer.chosen = (g.Offer.chosen + 1) % static_cast<int>(g.Offer.choices.size());
-  g.Offer.messagesScroll = g.Offer.messagesPageOrigin = 0;
+  g.Offer.messagesScroll = {};
   // A saved game of the new choice is offered afresh.
   g.AskHint = game::kClear;
   UseChoice(g);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/page_scroll.h"
 #include "lists/word_list.h"
 
 namespace lists {
@@ -72,8 +73,7 @@ struct Offer {
   int chosen = 0;
   // The page of the chosen list's messages, over the title.
   bool messagesShown = false;
-  int16_t messagesScroll = 0;
-  int16_t messagesPageOrigin = 0;  // the screen its pages count from
+  game::PageScroll messagesScroll;
 };
 
 }  // namespace lists

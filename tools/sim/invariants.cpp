@@ -135,7 +135,7 @@ void CheckReview(const Game& g, Report& r) {
   r.Expect(IsFlag(g.ReviewShown) && IsFlag(g.ReviewMissedOnly), "a review flag is not -1 or 0");
   if (g.ReviewShown == kSet)
     r.Expect(g.GameOverShown == kSet || g.ClearShown == kSet, "the review is up outside an end screen");
-  r.Expect(g.ReviewScroll >= 0, "ReviewScroll is negative");
+  r.Expect(g.ReviewScroll.first >= 0, "ReviewScroll is negative");
   int16_t round = -1;
   int inRound = 0;
   for (const game::DrawnIdiom& draw : g.History.draws) {
