@@ -111,24 +111,7 @@ TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRea
   EXPECT_TRUE(h.DrewText("一覧のメッセージ"));
   EXPECT_FALSE(TextsStarting(h, "short.tsv:3: ").empty());
   Press(h, media::kKeyEnd);
-  const int16_t last = h.g.Offer.messagesScroll.first;
-  ASSERT_GT(last, 2);
-  Press(h, media::kKeyDown);
-  EXPECT_EQ(h.g.Offer.messagesScroll.first, last) << "no further than the last screen";
-  Press(h, media::kKeyHome);
-  EXPECT_EQ(h.g.Offer.messagesScroll.first, 0);
-  input::DispatchEvent(h.g, h.p, {media::InputKind::Wheel, -2, 0.0});
-  EXPECT_EQ(h.g.Offer.messagesScroll.first, 2);
-  Press(h, media::kKeyPageDown);
-  EXPECT_GT(h.g.Offer.messagesScroll.first, 2);
-  for (int start = 0; start < last; ++start) {
-    Press(h, media::kKeyHome);
-    for (int i = 0; i < start; ++i) Press(h, media::kKeyDown);
-    Press(h, media::kKeyPageDown);
-    Press(h, media::kKeyPageUp);
-    EXPECT_EQ(h.g.Offer.messagesScroll.first, start) << "Page Down and Page Up from message " << start;
-  }
-  input::DispatchEvent(h.g, h.p, {media::InputKind::DblClick, 0, 0.0});
+  EXPECT_GT(h.g.Offer.messagesScroll.first, 2) << "the page scrolls as the review does (page_test.cpp)";
   Press(h, media::kKeyEsc);
   EXPECT_FALSE(h.g.Offer.messagesShown);
   EXPECT_FALSE(h.p.Ended()) << "Esc closes the page only";

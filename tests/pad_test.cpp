@@ -60,20 +60,9 @@ void ReviewScrolled(HeadlessGame& h) {
   h.Frames(1);
 }
 
-// The title offering a word list of five words, with forty lines skipped:
-// enough messages to scroll and to page.
-void TitleWithList(HeadlessGame& h) {
-  std::string text = testing_support::ListText(0, 5, "五語");
-  for (int i = 0; i < 40; ++i) text += "長すぎる熟語です\tよみ\t意味\n";
-  testing_support::WriteBytes(testing_support::ListsFolder(h) + "five.tsv", text);
-  Title(h);
-}
-
 // The list's messages over the title, one page down.
-void ListMessages(HeadlessGame& h) {
-  TitleWithList(h);
-  Key(h, media::kKeyL);
-  Key(h, media::kKeyM);
+void ListMessagesScrolled(HeadlessGame& h) {
+  ListMessages(h);
   Key(h, media::kKeyPageDown);
   ASSERT_TRUE(h.g.Offer.messagesShown);
   ASSERT_GT(h.g.Offer.messagesScroll.first, 0);
@@ -119,7 +108,7 @@ std::vector<ScreenRow> Table() {
        {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
       {"title, a word list offered", TitleWithList, {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
       {"a word list's messages",
-       ListMessages,
+       ListMessagesScrolled,
        {_, K(kKeyM), _, K(kKeyM), _, esc, K(kKeyPageUp), K(kKeyPageDown), K(kKeyUp), K(kKeyDown), _, _}},
       {"play, no word yet",
        PlayNoWord,
@@ -295,7 +284,7 @@ TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeys
        "はい・Ａボタン,いいえ・Ｂボタン"},
       {"title, a word list offered", TitleWithList, "出題：標準（102語）　Ｌキー：切り替え",
        "出題：標準（102語）　Ｘボタン：切り替え"},
-      {"a word list's messages", ListMessages, "↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る",
+      {"a word list's messages", ListMessagesScrolled, "↑↓・PageUp/Down・ホイール：移動　M・Esc：戻る",
        "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｂボタン：戻る"},
       {"review", Review, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　R・Esc：戻る",
        "十字キー↑↓・ＬＢ/ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"},
