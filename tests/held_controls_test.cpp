@@ -189,20 +189,14 @@ TEST(HeldControls, AHeldUpShootsOnceAndAHeldDownThrowsAwayOnce) {
   EXPECT_EQ(h.g.DrawCount, draws + 3);
 }
 
-TEST(HeldControls, OtherKeysRepeatAsBeforeAndTheReviewScrollsOnARepeat) {
+// A page scrolls on a repeat (page_test.cpp).
+TEST(HeldControls, OtherKeysRepeatAsBefore) {
   HeadlessGame h;
   PlayNoWord(h);
   Send(h, InputKind::KeyRepeat, media::kKeySpace);
   EXPECT_EQ(h.g.Paused, kSet);
   Send(h, InputKind::KeyRepeat, media::kKeySpace);
   EXPECT_EQ(h.g.Paused, kClear);
-
-  HeadlessGame review;
-  Review(review);
-  Send(review, InputKind::KeyRepeat, media::kKeyDown);
-  EXPECT_EQ(review.g.ReviewScroll, 1);
-  Send(review, InputKind::KeyRepeat, media::kKeyUp);
-  EXPECT_EQ(review.g.ReviewScroll, 0);
 }
 
 }  // namespace

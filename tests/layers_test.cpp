@@ -23,26 +23,6 @@ namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 
-// An include that reaches above its layer and is allowed all the same,
-// for a while; both paths relative to src/.
-struct KnownBreach {
-  std::string file;
-  std::string include;
-  bool operator<(const KnownBreach& other) const {
-    return std::tie(file, include) < std::tie(other.file, other.include);
-  }
-};
-
-// TEMPORARY: input/ scrolls the review and the list messages through
-// frame/ until the two pages become one page component. Delete these four
-// lines when it lands: the test says so once they are no longer needed.
-const std::vector<KnownBreach> kKnownBreaches = {
-    {"input/keyboard.cpp", "frame/list_title.h"},
-    {"input/keyboard.cpp", "frame/review.h"},
-    {"input/mouse.cpp", "frame/list_title.h"},
-    {"input/mouse.cpp", "frame/review.h"},
-};
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -92,19 +72,15 @@ std::string MayInclude(const std::vector<std::string>& order, size_t rank) {
 
 // Every include of a file under `src` that names a folder above the file's
 // own, or no layer at all, as "src/FILE:LINE: ..." lines; and every file in
-// a folder the order does not name. `known` breaches pass; one that no
-// longer happens is reported too, so that it is deleted.
-std::vector<std::string> LayerBreaches(const fs::path& src, const std::vector<std::string>& order,
-                                       const std::vector<KnownBreach>& known) {
+// a folder the order does not name.
+std::vector<std::string> LayerBreaches(const fs::path& src, const std::vector<std::string>& order) {
   static const std::regex kInclude(R"re(^\s*#\s*include\s*"(([^"/]+)/[^"]*)")re");
   const auto rankOf = [&](const std::string& folder) -> std::optional<size_t> {
     const auto at = std::find(order.begin(), order.end(), folder);
     if (at == order.end()) return std::nullopt;
     return static_cast<size_t>(at - order.begin());
   };
-  const std::set<KnownBreach> allowed(known.begin(), known.end());
   std::vector<std::string> breaches;
-  std::set<KnownBreach> seen;
   for (const std::string& file : SourceFiles(src)) {
     const size_t slash = file.find('/');
     const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash);
@@ -123,20 +99,11 @@ std::vector<std::string> LayerBreaches(const fs::path& src, const std::vector<st
       if (!to) {
         breaches.push_back(where + ": " + target + "/ is not a layer of docs/ARCHITECTURE.md");
       } else if (*to > *own) {
-        const KnownBreach breach{file, include};
-        if (allowed.count(breach)) {
-          seen.insert(breach);
-          continue;
-        }
         breaches.push_back(where + ": " + target + "/ is above " + folder + "/, which may include only " +
                            MayInclude(order, *own));
       }
     }
   }
-  for (const KnownBreach& k : known)
-    if (!seen.count(k))
-      breaches.push_back("src/" + k.file + " no longer includes \"" + k.include +
-                         "\" from above: delete it from the known breaches");
   return breaches;
 }
 
@@ -149,7 +116,7 @@ TEST(Layers, EveryIncludeOfSrcStaysInItsLayerOrBelow) {
   const std::vector<std::string> order = LayerOrder(ReadBytes(testing_support::SourceDir() + "/docs/ARCHITECTURE.md"));
   ASSERT_GE(order.size(), 2u) << "docs/ARCHITECTURE.md lists no layers under \"## Layers\"";
   const std::vector<std::string> breaches =
-      LayerBreaches(fs::path(testing_support::SourceDir()) / "src", order, kKnownBreaches);
+      LayerBreaches(fs::path(testing_support::SourceDir()) / "src", order);
   EXPECT_TRUE(breaches.empty()) << Joined(breaches);
 }
 
@@ -204,24 +171,7 @@ TEST(Layers, EachBreachNamesFileLineAndInclude) {
       "src/rules/state.h:4: #include \"screen/draw.h\": screen/ is above rules/, which may include only rules/, base/",
       "src/rules/state.h:7: #include \"tools/helper.h\": tools/ is not a layer of docs/ARCHITECTURE.md",
   };
-  EXPECT_EQ(LayerBreaches(src, order, {}), expected);
-}
-
-// A known breach passes while it happens, and is reported once it no longer
-// does, so that the list of them only shrinks.
-TEST(Layers, AKnownBreachPassesUntilItIsGone) {
-  TempDir dir;
-  const fs::path src = fs::path(dir.path) / "src";
-  const std::vector<std::string> order = {"base", "input", "screen"};
-  Put(src / "input/keys.cpp", "#include \"screen/page.h\"\n#include \"base/io.h\"\n");
-  Put(src / "input/mouse.cpp", "#include \"screen/page.h\"\n");
-  const std::vector<KnownBreach> known = {{"input/keys.cpp", "screen/page.h"}, {"input/pad.cpp", "screen/page.h"}};
-  EXPECT_EQ(LayerBreaches(src, order, known),
-            (std::vector<std::string>{
-                "src/input/mouse.cpp:1: #include \"screen/page.h\": screen/ is above input/, which may include only "
-                "input/, base/",
-                "src/input/pad.cpp no longer includes \"screen/page.h\" from above: delete it from the known breaches",
-            }));
+  EXPECT_EQ(LayerBreaches(src, order), expected);
 }
 
 }  // namespace

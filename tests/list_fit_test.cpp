@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/review.h"
 #include "game/idiom_table.h"
 #include "lists/list_layout.h"
 #include "media/font_lookup.h"
 #include "media/font_metrics.h"
+#include "page/page.h"
 #include "test_support.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST(ListLayout, TheRoomsAreWhereTheFrameDrawsReadingsAndMeanings) {
 
   HeadlessGame end;
   testing_support::screens::GameClear(end);
-  frame::OpenReview(end.g);
+  page::Open(end.play, page::Which::Review);
   end.Frames(1);
   const std::vector<RecordedText> review = end.Texts();
   const int16_t first = end.g.History.draws.at(0).idiom;

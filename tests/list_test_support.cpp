@@ -30,4 +30,21 @@ std::string ListSaves(const HeadlessGame& h, const std::string& listFile) {
 
 void Press(HeadlessGame& h, int key) { input::KeyDown(h.play, h.p, key); }
 
+namespace screens {
+
+void TitleWithList(HeadlessGame& h) {
+  std::string text = ListText(0, 5, "五語");
+  for (int i = 0; i < 40; ++i) text += "長すぎる熟語です\tよみ\t意味\n";
+  WriteBytes(ListsFolder(h) + "five.tsv", text);
+  Title(h);
+}
+
+void ListMessages(HeadlessGame& h) {
+  TitleWithList(h);
+  for (int key : {media::kKeyL, media::kKeyY, media::kKeyM}) Press(h, key);
+  h.Frames(1);
+}
+
+}  // namespace screens
+
 }  // namespace testing_support

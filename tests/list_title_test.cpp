@@ -13,8 +13,9 @@
 #include "input/dispatch.h"
 #include "list_test_support.h"
 #include "lists/choices.h"
-#include "frame/list_title.h"
 #include "lists/list_files.h"
+#include "frame/list_title.h"
+#include "page/text_fit.h"
 
 namespace {
 
@@ -115,24 +116,7 @@ TEST(ListTitle, AnUnplayableListShowsWhyAndCannotBeStartedButItsMessagesCanBeRea
   for (const media::RecordedText& t : h.Texts())
     EXPECT_EQ(t.text.find("The "), std::string::npos) << "every message in Japanese: " << t.text;
   Press(h, media::kKeyEnd);
-  const int16_t last = h.play.offer.messagesScroll;
-  ASSERT_GT(last, 2);
-  Press(h, media::kKeyDown);
-  EXPECT_EQ(h.play.offer.messagesScroll, last) << "no further than the last screen";
-  Press(h, media::kKeyHome);
-  EXPECT_EQ(h.play.offer.messagesScroll, 0);
-  input::DispatchEvent(h.play, h.p, {media::InputKind::Wheel, -2, 0.0});
-  EXPECT_EQ(h.play.offer.messagesScroll, 2);
-  Press(h, media::kKeyPageDown);
-  EXPECT_GT(h.play.offer.messagesScroll, 2);
-  for (int start = 0; start < last; ++start) {
-    Press(h, media::kKeyHome);
-    for (int i = 0; i < start; ++i) Press(h, media::kKeyDown);
-    Press(h, media::kKeyPageDown);
-    Press(h, media::kKeyPageUp);
-    EXPECT_EQ(h.play.offer.messagesScroll, start) << "Page Down and Page Up from message " << start;
-  }
-  input::DispatchEvent(h.play, h.p, {media::InputKind::DblClick, 0, 0.0});
+  EXPECT_GT(h.play.offer.messagesScroll, 2) << "the page scrolls as the review does (page_test.cpp)";
   Press(h, media::kKeyEsc);
   EXPECT_FALSE(h.play.offer.messagesShown);
   EXPECT_FALSE(h.p.Ended()) << "Esc closes the page only";
@@ -191,7 +175,7 @@ TEST(ListTitle, ALongTitleIsShortenedButNeverTheKey) {
     const std::string kept = shown.substr(std::string(c.head).size(), shown.size() - std::string(c.head).size() -
                                                                           std::string(c.tail).size() - 3);
     EXPECT_TRUE(title.starts_with(kept)) << kept;
-    EXPECT_EQ(frame::FitText(shown, 16, 640 - 50 - 10), shown) << "it fits the screen";
+    EXPECT_EQ(page::FitText(shown, 16, 640 - 50 - 10), shown) << "it fits the screen";
   }
   input::DispatchEvent(h.play, h.p, {media::InputKind::PadDown, media::kPadGuide, 0.0, media::PadFaces::PlayStation});
   EXPECT_TRUE(line().ends_with("…・4語）　□ボタン：切り替え"));
@@ -243,16 +227,16 @@ TEST(ListTitle, TheSimChoosesAListOfItsCommandLineAndDumpsItsWords) {
 // In the fixed-pitch face at 12 points a letter is 8 pixels, a kanji 16.
 TEST(ListTitle, LongMessagesBreakAfterASpaceAndLongNotesEndInAnEllipsis) {
   const std::string message = "short.tsv:3: The word 「長すぎる熟語です」 has 8 characters; a word needs exactly 4.";
-  const std::vector<std::string> lines = frame::WrapText(message, 12, 400);
+  const std::vector<std::string> lines = page::WrapText(message, 12, 400);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0] + lines[1], message) << "nothing is lost";
   EXPECT_TRUE(lines[0].ends_with(" ")) << "broken after a space: " << lines[0];
-  EXPECT_EQ(frame::WrapText("一二三四五六七八九十", 12, 80), (std::vector<std::string>{"一二三四五", "六七八九十"}));
-  EXPECT_EQ(frame::WrapText("", 12, 80), (std::vector<std::string>{""}));
+  EXPECT_EQ(page::WrapText("一二三四五六七八九十", 12, 80), (std::vector<std::string>{"一二三四五", "六七八九十"}));
+  EXPECT_EQ(page::WrapText("", 12, 80), (std::vector<std::string>{""}));
 
-  EXPECT_EQ(frame::FitText("一二三", 12, 48), "一二三");
-  EXPECT_EQ(frame::FitText("一二三四", 12, 48), "一二…");
-  EXPECT_EQ(frame::FitText("abcdefgh", 12, 48), "abcd…");
+  EXPECT_EQ(page::FitText("一二三", 12, 48), "一二三");
+  EXPECT_EQ(page::FitText("一二三四", 12, 48), "一二…");
+  EXPECT_EQ(page::FitText("abcdefgh", 12, 48), "abcd…");
 }
 
 // The practice list: idioms drawn and answered less often than drawn, the

@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 
-#include "frame/review.h"
 #include "game/flow.h"
 #include "input/dispatch.h"
 #include "list_test_support.h"
@@ -57,24 +56,13 @@ using Setup = std::function<void(HeadlessGame&)>;
 // The review, one item down its list.
 void ReviewScrolled(HeadlessGame& h) {
   Review(h);
-  frame::ScrollReview(h.g, 1);
+  Key(h, media::kKeyDown);
   h.Frames(1);
 }
 
-// The title offering a word list of five words, with forty lines skipped:
-// enough messages to scroll and to page.
-void TitleWithList(HeadlessGame& h) {
-  std::string text = testing_support::ListText(0, 5, "五語");
-  for (int i = 0; i < 40; ++i) text += "長すぎる熟語です\tよみ\t意味\n";
-  testing_support::WriteBytes(testing_support::ListsFolder(h) + "five.tsv", text);
-  Title(h);
-}
-
 // The list's messages over the title, one page down.
-void ListMessages(HeadlessGame& h) {
-  TitleWithList(h);
-  Key(h, media::kKeyL);
-  Key(h, media::kKeyM);
+void ListMessagesScrolled(HeadlessGame& h) {
+  ListMessages(h);
   Key(h, media::kKeyPageDown);
   ASSERT_TRUE(h.play.offer.messagesShown);
   ASSERT_GT(h.play.offer.messagesScroll, 0);
@@ -120,7 +108,7 @@ std::vector<ScreenRow> Table() {
        {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
       {"title, a word list offered", TitleWithList, {yes, no, nextList, listDetails, _, esc, music, _, _, _, _, _}},
       {"a word list's messages",
-       ListMessages,
+       ListMessagesScrolled,
        {_, K(kKeyM), _, K(kKeyM), _, esc, K(kKeyPageUp), K(kKeyPageDown), K(kKeyUp), K(kKeyDown), _, _}},
       {"play, no word yet",
        PlayNoWord,
@@ -301,7 +289,7 @@ TEST(PadTexts, WhileThePadPlaysTheTextsNameItsButtonsAndAMoveOrAKeyBringsTheKeys
       {"game clear, after Shift, the review's key", GameClearAsked, "Ｒキー：ふりかえり", "Ｙボタン：ふりかえり"},
       {"title, a word list offered", TitleWithList, "出題：標準（102語）　Ｌキー：切り替え",
        "出題：標準（102語）　Ｘボタン：切り替え"},
-      {"a word list's messages", ListMessages, "↑↓・PageUp/Down・ホイール：移動　Ｍ・Esc：戻る",
+      {"a word list's messages", ListMessagesScrolled, "↑↓・PageUp/Down・ホイール：移動　Ｍ・Esc：戻る",
        "十字キー↑↓・ＬＢ／ＲＢ：移動　Ｂボタン：戻る"},
       {"review", Review, "↑↓・PageUp/Down・ホイール：移動　Tab：ミスだけ／すべて　Ｒ・Esc：戻る",
        "十字キー↑↓・ＬＢ／ＲＢ：移動　Ｘボタン：ミスだけ／すべて　Ｂボタン：戻る"},

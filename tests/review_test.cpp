@@ -1,17 +1,15 @@
-// The review on the game-over and game-clear screens: what it lists, how it
-// scrolls, the keys while it is up, and the end screen it returns to.
+// The review on the game-over and game-clear screens: what it lists, where
+// it opens, and the end screen it returns to. How it scrolls and closes is
+// shared with a list's messages (page_test.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <map>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "frame/review.h"
 #include "game/flow.h"
 #include "input/dispatch.h"
-#include "input/keyboard.h"
 #include "media/draw.h"
 #include "test_support.h"
 #include "state/vars.h"
@@ -77,8 +75,8 @@ std::vector<Line> LinesOnScreen(const HeadlessGame& h) {
 }
 
 // The whole list, read screen by screen from the top with Page Down. Each
-// screen shows the items from ReviewScroll on; the last screen may repeat
-// some of the one before.
+// screen shows the items from ReviewScroll.first on; the last screen may
+// repeat some of the one before.
 std::vector<Line> ReadWholeReview(HeadlessGame& h) {
   Key(h, media::kKeyHome);
   std::map<int, Line> byIndex;
@@ -250,77 +248,6 @@ TEST(ReviewList, EachIdiomShowsItsReadingMeaningAndFiguresOnItsBlocks) {
 // ---------------------------------------------------------------------------
 // Scrolling
 
-// A long game lost, its review open at the first item of its last screen.
-struct LongReview : PlayedToGameOver {
-  LongReview() : PlayedToGameOver(4000) {
-    Key(h, media::kKeyR);
-    Key(h, media::kKeyEnd);
-    last = h.g.ReviewScroll;
-  }
-  int last = 0;
-};
-
-TEST(ReviewScroll, KeysAndTheWheelMoveByItemsAndStopAtBothEnds) {
-  LongReview review;
-  HeadlessGame& h = review.h;
-  const int last = review.last;
-  ASSERT_GT(last, 10);
-
-  struct Step {
-    const char* what;
-    std::function<void()> act;
-    int from, to;
-  };
-  const int page = [&] {
-    h.g.ReviewScroll = 0;
-    Key(h, media::kKeyPageDown);
-    return static_cast<int>(h.g.ReviewScroll);
-  }();
-  const Step steps[] = {
-      {"Down", [&] { Key(h, media::kKeyDown); }, 0, 1},
-      {"Up", [&] { Key(h, media::kKeyUp); }, 5, 4},
-      {"Up at the top", [&] { Key(h, media::kKeyUp); }, 0, 0},
-      {"Down at the bottom", [&] { Key(h, media::kKeyDown); }, last, last},
-      {"wheel towards the player", [&] { Wheel(h, -3); }, 2, 5},
-      {"wheel away", [&] { Wheel(h, 2); }, 5, 3},
-      {"wheel away past the top", [&] { Wheel(h, 50); }, 3, 0},
-      {"wheel past the bottom", [&] { Wheel(h, -9999); }, 0, last},
-      {"the largest turn the platform can report", [&] { Wheel(h, std::numeric_limits<int>::min()); }, 0, last},
-      {"Page Up from the second screen", [&] { Key(h, media::kKeyPageUp); }, page, 0},
-      {"Page Down on the last screen", [&] { Key(h, media::kKeyPageDown); }, last, last},
-      {"Home", [&] { Key(h, media::kKeyHome); }, last, 0},
-      {"End", [&] { Key(h, media::kKeyEnd); }, 0, last},
-  };
-  for (const Step& s : steps) {
-    h.g.ReviewScroll = static_cast<int16_t>(s.from);
-    s.act();
-    EXPECT_EQ(h.g.ReviewScroll, s.to) << s.what;
-  }
-}
-
-// Page Down then Page Up comes back to where the player was, from any
-// place the arrows lead to, and a run of pages back retraces the run down.
-TEST(ReviewScroll, PageUpRetracesPageDown) {
-  LongReview review;
-  HeadlessGame& h = review.h;
-  for (int start = 0; start < review.last; ++start) {
-    Key(h, media::kKeyHome);
-    for (int i = 0; i < start; ++i) Key(h, media::kKeyDown);
-    Key(h, media::kKeyPageDown);
-    Key(h, media::kKeyPageUp);
-    EXPECT_EQ(h.g.ReviewScroll, start) << "Page Down and Page Up from item " << start;
-  }
-  Key(h, media::kKeyHome);
-  std::vector<int> down = {0};
-  for (Key(h, media::kKeyPageDown); h.g.ReviewScroll != down.back(); Key(h, media::kKeyPageDown))
-    down.push_back(h.g.ReviewScroll);
-  ASSERT_GT(down.size(), 2u);
-  for (auto at = down.rbegin() + 1; at != down.rend(); ++at) {
-    Key(h, media::kKeyPageUp);
-    EXPECT_EQ(h.g.ReviewScroll, *at);
-  }
-}
-
 TEST(ReviewScroll, AHeadingIsNeverLeftAloneAtTheBottomOfAScreen) {
   PlayedToGameOver play(4000);
   HeadlessGame& h = play.h;
@@ -401,32 +328,6 @@ TEST(ReviewKeys, ROpensTheReviewOnlyOnAnEndScreen) {
     EXPECT_EQ(h.DrewText("ふりかえり"), c.opens);
     EXPECT_FALSE(h.p.Ended());
   }
-}
-
-// While the review is up, the end screen's keys wait and Esc does not quit.
-TEST(ReviewKeys, OtherKeysAndTheMouseLeaveTheEndScreenAlone) {
-  PlayedToGameOver play(600);
-  HeadlessGame& h = play.h;
-  Key(h, media::kKeyR);
-  h.Frames(1);
-  h.p.music.clear();
-  const nlohmann::ordered_json before = Snapshot(h);
-  for (int code : {media::kKeyShift, media::kKeyY, media::kKeyN, media::kKeyC, media::kKeySpace, 65, 13})
-    Key(h, code);
-  input::DispatchEvent(h.play, h.p, {InputKind::MouseMove, 0, 333.0});
-  for (int button : {media::kButtonLeft, media::kButtonRight, media::kButtonMiddle})
-    input::DispatchEvent(h.play, h.p, {InputKind::MouseDown, button, 0.0});
-  input::DispatchEvent(h.play, h.p, {InputKind::DblClick, 0, 0.0});
-  EXPECT_EQ(Changes(before, Snapshot(h)), "[]");
-  EXPECT_TRUE(h.p.music.empty());
-
-  Key(h, media::kKeyZ);  // the music switch still works
-  EXPECT_EQ(h.g.MusicOn, kSet);
-  Key(h, media::kKeyEsc);
-  EXPECT_FALSE(h.p.Ended()) << "Esc closes the review, it does not quit";
-  EXPECT_EQ(h.g.ReviewShown, kClear);
-  Key(h, media::kKeyEsc);
-  EXPECT_TRUE(h.p.Ended()) << "on the end screen itself Esc quits as before";
 }
 
 // The end screen under the review stands still and comes back exactly as it

@@ -150,6 +150,12 @@ void GameOverAsked(HeadlessGame& h);
 void GameClearAsked(HeadlessGame& h);
 // The review of a game of a few rounds, longer than the screen.
 void Review(HeadlessGame& h);
+// The title offering a word list of five words with forty lines skipped:
+// enough messages to scroll and to page (list_test_support.cpp).
+void TitleWithList(HeadlessGame& h);
+// That list chosen with hints, so that a double click would start it, and
+// its messages up at their top.
+void ListMessages(HeadlessGame& h);
 }  // namespace screens
 
 // The permission bits of a file or folder.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "input/dispatch.h"
+#include "page/page.h"
 #include "test_support.h"
 #include "state/vars.h"
 
@@ -107,14 +108,20 @@ TEST(WindowClose, OnTheTitleAndBeforeTheFirstWordEndsTheProgramAsToday) {
   }
 }
 
-// In the review Esc only closes the review, but the window's close means the
-// end screen beneath it: the program ends, as it would there.
-TEST(WindowClose, OverTheReviewEndsTheProgramAsOnItsEndScreen) {
-  for (const Prepare& setup : {Prepare(GameOver), Prepare(GameClear)}) {
+// On a page Esc only closes the page, but the window's close means the
+// screen beneath it: the program ends, as it would there.
+TEST(WindowClose, OverAPageEndsTheProgramAsOnTheScreenUnderIt) {
+  const auto review = [](Prepare endScreen) {
+    return [=](HeadlessGame& h) {
+      endScreen(h);
+      Press(h, media::kKeyR);
+      ASSERT_EQ(h.g.ReviewShown, kSet);
+    };
+  };
+  for (const Prepare& setup : {Prepare(review(GameOver)), Prepare(review(GameClear)), Prepare(ListMessages)}) {
     HeadlessGame h;
     setup(h);
-    Press(h, media::kKeyR);
-    ASSERT_EQ(h.g.ReviewShown, kSet);
+    ASSERT_TRUE(page::Shown(h.play).has_value());
     h.p.files.clear();
     Send(h, InputKind::Close);
     EXPECT_TRUE(h.p.Ended());

@@ -1,8 +1,5 @@
 #include "frame/page.h"
 
-#include <algorithm>
-
-
 namespace frame {
 
 namespace {
@@ -11,56 +8,6 @@ constexpr media::Color kPanelFill{255, 250, 235};
 constexpr media::Color kPanelPen{128, 80, 32};
 
 }  // namespace
-
-int FitFrom(const std::vector<PageItem>& items, int first) {
-  const int size = static_cast<int>(items.size());
-  int y = kListTop, n = 0;
-  for (int i = first; i < size && y + items[i].height <= kListBottom; ++i, ++n) y += items[i].height;
-  if (n > 1 && first + n < size && items[first + n - 1].heading) --n;
-  return n;
-}
-
-int FirstEndingAt(const std::vector<PageItem>& items, int end) {
-  int first = end, height = 0;
-  while (first > 0 && height + items[first - 1].height <= kListBottom - kListTop) height += items[--first].height;
-  return first;
-}
-
-int LastFirst(const std::vector<PageItem>& items) { return FirstEndingAt(items, static_cast<int>(items.size())); }
-
-namespace {
-
-int NextPage(const std::vector<PageItem>& items, int first) {
-  return std::min(first + std::max(1, FitFrom(items, first)), LastFirst(items));
-}
-
-// The screen before `first`: the one Page Down came from when it came from
-// the origin; otherwise the screen that ends where `first` begins, which
-// then becomes the origin.
-int PreviousPage(const std::vector<PageItem>& items, int16_t& origin, int first) {
-  int page = std::clamp<int>(origin, 0, LastFirst(items));
-  if (page < first) {
-    for (int next = NextPage(items, page); next < first; next = NextPage(items, page)) page = next;
-    if (NextPage(items, page) == first) return page;
-  }
-  const int previous = FirstEndingAt(items, first);
-  origin = static_cast<int16_t>(previous);
-  return previous;
-}
-
-}  // namespace
-
-void MoveTo(const std::vector<PageItem>& items, PagePlace place, int first) {
-  place.first = static_cast<int16_t>(std::clamp(first, 0, LastFirst(items)));
-  place.origin = place.first;
-}
-
-void TurnPages(const std::vector<PageItem>& items, PagePlace place, int pages) {
-  int first = std::clamp<int>(place.first, 0, LastFirst(items));
-  for (; pages > 0; --pages) first = NextPage(items, first);
-  for (; pages < 0 && first > 0; ++pages) first = PreviousPage(items, place.origin, first);
-  place.first = static_cast<int16_t>(first);
-}
 
 void TextStyle(media::Platform& p, int16_t points, bool bold, media::Color color) {
   p.draw.windowFont = {points, bold};
@@ -73,13 +20,14 @@ void DrawPanel(media::Platform& p) {
   media::SetForeColor(p, kPanelPen);
   media::SetFillColor(p, kPanelFill);
   media::SetFillStyle(p, 0);
-  media::DrawBox(p, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+  media::DrawBox(p, page::kPanelLeft, page::kPanelTop, page::kPanelRight, page::kPanelBottom);
 }
 
-void DrawMoreMarks(media::Platform& p, bool above, bool below) {
+void DrawMoreMarks(media::Platform& p, const std::vector<page::Item>& items, page::Span shown) {
   TextStyle(p, 13, false, kPanelPen);
-  if (above) media::DrawText(p, 606, kListTop - 2, "▲");
-  if (below) media::DrawText(p, 606, kListBottom - 16, "▼");
+  if (shown.first > 0) media::DrawText(p, 606, page::kListTop - 2, "▲");
+  const bool below = shown.first + shown.count < static_cast<int>(items.size());
+  if (below) media::DrawText(p, 606, page::kListBottom - 16, "▼");
 }
 
 }  // namespace frame

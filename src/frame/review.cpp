@@ -1,6 +1,5 @@
 #include "frame/review.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -10,19 +9,17 @@
 #include "game/blit.h"
 #include "media/utf8.h"
 #include "media/draw.h"
+#include "page/review_list.h"
 
 namespace frame {
 
 namespace {
 
 using game::DrawnIdiom;
-using game::kClear;
 using game::kSet;
 using media::Color;
 using media::Sprite;
 
-constexpr int kHeadingHeight = 26;
-constexpr int kIdiomHeight = 52;
 constexpr int kIdiomX = 20;  // the first of the four blocks
 
 constexpr Color kHeadingColor{160, 80, 0};
@@ -31,36 +28,6 @@ constexpr Color kReadingColor{96, 48, 0};
 constexpr Color kFiguresColor{64, 64, 64};
 constexpr Color kAnsweredColor{0, 128, 0};
 constexpr Color kMissedColor{208, 0, 0};
-
-// One line of the list: a heading that opens a round (or the rows solved
-// before a resumed game was saved), or one drawn idiom.
-struct Item {
-  bool heading;
-  int draw;  // index into the history; a heading's is its round's first
-};
-
-bool Shown(const game::Game& g, const DrawnIdiom& draw) { return g.ReviewMissedOnly != kSet || !draw.answered; }
-
-std::vector<Item> Items(const game::Game& g) {
-  std::vector<Item> items;
-  const std::vector<DrawnIdiom>& draws = g.History.draws;
-  int16_t round = -1;
-  for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
-    if (!Shown(g, draws[i])) continue;
-    if (draws[i].round != round) items.push_back({true, i});
-    round = draws[i].round;
-    items.push_back({false, i});
-  }
-  return items;
-}
-
-std::vector<PageItem> PageItems(const std::vector<Item>& items) {
-  std::vector<PageItem> page;
-  for (const Item& item : items) page.push_back({item.heading ? kHeadingHeight : kIdiomHeight, item.heading});
-  return page;
-}
-
-PagePlace Place(game::Game& g) { return {g.ReviewScroll, g.ReviewPageOrigin}; }
 
 // The counts of everything the list shows, the rows solved before a
 // resumed game was saved among them.
@@ -99,7 +66,7 @@ void DrawHeading(const game::Game& g, media::Platform& p, const DrawnIdiom& firs
   media::SetDrawWidth(p, 1);
   media::SetForeColor(p, kRuleColor);
   media::SetFillStyle(p, 1);
-  media::DrawBox(p, 16, y + 24, kPanelRight - 8, y + 24);
+  media::DrawBox(p, 16, y + 24, page::kPanelRight - 8, y + 24);
 }
 
 // The idiom on four blocks, as the answer stack shows a solved row.
@@ -123,26 +90,26 @@ void DrawIdiomItem(const game::Game& g, media::Platform& p, const DrawnIdiom& dr
   media::DrawText(p, kIdiomX, y + 34, g.Meaning[draw.idiom]);
 }
 
-void DrawList(const game::Game& g, media::Platform& p, const std::vector<Item>& items) {
-  if (items.empty()) {
+void DrawList(const game::Game& g, media::Platform& p) {
+  const std::vector<page::ReviewEntry> entries = page::ReviewEntries(g);
+  if (entries.empty()) {
     TextStyle(p, 13, true, kBlack);
-    media::DrawText(p, 20, kListTop + 8,
+    media::DrawText(p, 20, page::kListTop + 8,
                     g.ReviewMissedOnly == kSet ? "ミスした熟語はありません。" : "出題された熟語はありません。");
     return;
   }
-  const std::vector<PageItem> page = PageItems(items);
-  const int first = std::clamp<int>(g.ReviewScroll, 0, LastFirst(page));
-  const int count = FitFrom(page, first);
-  int y = kListTop;
-  for (int i = first; i < first + count; ++i) {
-    const DrawnIdiom& draw = g.History.draws[items[i].draw];
-    if (items[i].heading)
+  const std::vector<page::Item> items = page::ReviewItems(entries);
+  const page::Span shown = page::OnScreen(items, g.ReviewScroll);
+  int y = page::kListTop;
+  for (int i = shown.first; i < shown.first + shown.count; ++i) {
+    const DrawnIdiom& draw = g.History.draws[entries[i].draw];
+    if (entries[i].heading)
       DrawHeading(g, p, draw, y);
     else
       DrawIdiomItem(g, p, draw, y);
-    y += page[i].height;
+    y += items[i].height;
   }
-  DrawMoreMarks(p, first > 0, first + count < static_cast<int>(items.size()));
+  DrawMoreMarks(p, items, shown);
 }
 
 void DrawKeyLine(const game::Game& g, media::Platform& p) {
@@ -152,35 +119,12 @@ void DrawKeyLine(const game::Game& g, media::Platform& p) {
 
 }  // namespace
 
-void OpenReview(game::Game& g) {
-  const bool onEndScreen = g.GameOverShown == kSet || g.ClearShown == kSet;
-  if (onEndScreen && g.SavePrompt == kClear) g.ReviewShown = kSet;
-}
-
-void CloseReview(game::Game& g) { g.ReviewShown = kClear; }
-
-void ScrollReview(game::Game& g, int items) { MoveTo(PageItems(Items(g)), Place(g), g.ReviewScroll + items); }
-
-void PageReview(game::Game& g, int pages) { TurnPages(PageItems(Items(g)), Place(g), pages); }
-
-void ReviewToTop(game::Game& g) { MoveTo(PageItems(Items(g)), Place(g), 0); }
-
-void ReviewToBottom(game::Game& g) {
-  const std::vector<PageItem> page = PageItems(Items(g));
-  MoveTo(page, Place(g), LastFirst(page));
-}
-
-void SwitchReviewFilter(game::Game& g) {
-  g.ReviewMissedOnly = g.ReviewMissedOnly == kSet ? kClear : kSet;
-  MoveTo(PageItems(Items(g)), Place(g), 0);
-}
-
 void DrawReview(const game::Game& g, media::Platform& p) {
   const media::DrawState endScreenStyle = p.draw;
   game::BltSprite(p, 0, 0, Sprite::Haikei, media::kWait);
   DrawHeader(g, p);
   DrawPanel(p);
-  DrawList(g, p, Items(g));
+  DrawList(g, p);
   DrawKeyLine(g, p);
   p.draw = endScreenStyle;
 }

@@ -6,6 +6,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/pad.h"
+#include "page/page.h"
 
 namespace input {
 
@@ -50,7 +51,7 @@ void DispatchEvent(lists::Play& play, media::Platform& p, const media::InputEven
     case InputKind::MouseMove: MouseMove(g, event.x); break;
     case InputKind::DblClick: DblClick(play, p); break;
     case InputKind::Quit: QuitWithoutSaving(p); break;
-    case InputKind::Wheel: MouseWheel(play, event.code); break;
+    case InputKind::Wheel: page::Wheel(play, event.code); break;
     case InputKind::Close: CloseWindow(play, p); break;
     case InputKind::FocusLost:
       // Keys and buttons let go meanwhile would never be heard of.

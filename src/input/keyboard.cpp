@@ -1,7 +1,5 @@
 #include "input/keyboard.h"
 
-#include "frame/list_title.h"
-#include "frame/review.h"
 #include "game/flow.h"
 #include "game/history.h"
 #include "game/paths.h"
@@ -12,6 +10,7 @@
 #include "media/draw.h"
 #include "media/music.h"
 #include "media/program_end.h"
+#include "page/page.h"
 #include "save/save_grid.h"
 #include "save/study.h"
 
@@ -118,53 +117,23 @@ void SwitchMusic(game::Game& g, media::Platform& p) {
   }
 }
 
-// While the review is up its own keys move it; R or Esc close it. Z still
-// switches the music; the end screen's keys (Shift, Y, N) wait until the
-// review is closed, so that no new game starts behind it.
-void ReviewKey(game::Game& g, media::Platform& p, int keyCode) {
-  switch (keyCode) {
-    case media::kKeyR:
-    case media::kKeyEsc: return frame::CloseReview(g);
-    case media::kKeyUp: return frame::ScrollReview(g, -1);
-    case media::kKeyDown: return frame::ScrollReview(g, 1);
-    case media::kKeyPageUp: return frame::PageReview(g, -1);
-    case media::kKeyPageDown: return frame::PageReview(g, 1);
-    case media::kKeyHome: return frame::ReviewToTop(g);
-    case media::kKeyEnd: return frame::ReviewToBottom(g);
-    case media::kKeyTab: return frame::SwitchReviewFilter(g);
-    case media::kKeyZ: return SwitchMusic(g, p);
-    default: return;
-  }
-}
-
-// The page of a list's messages over the title scrolls as the review does;
-// M or Esc close it.
-void ListMessagesKey(lists::Play& play, media::Platform& p, int keyCode) {
-  lists::Offer& offer = play.offer;
-  switch (keyCode) {
-    case media::kKeyM:
-    case media::kKeyEsc: return frame::CloseListMessages(offer);
-    case media::kKeyUp: return frame::ScrollListMessages(offer, -1);
-    case media::kKeyDown: return frame::ScrollListMessages(offer, 1);
-    case media::kKeyPageUp: return frame::PageListMessages(offer, -1);
-    case media::kKeyPageDown: return frame::PageListMessages(offer, 1);
-    case media::kKeyHome: return frame::ListMessagesToTop(offer);
-    case media::kKeyEnd: return frame::ListMessagesToBottom(offer);
-    case media::kKeyZ: return SwitchMusic(play.game, p);
-    default: return;
-  }
-}
-
 void ChooseList(lists::Play& play) {
   if (play.game.TitleShown == kSet) lists::ChooseNext(play);
+}
+
+// While a page is up its own keys move it and close it (page/page.h). Z
+// still switches the music; the keys of the screen under it wait until it is
+// closed, so that no new game starts behind it.
+void PageKey(lists::Play& play, media::Platform& p, int keyCode) {
+  if (keyCode == media::kKeyZ) return SwitchMusic(play.game, p);
+  page::Key(play, keyCode);
 }
 
 }  // namespace
 
 void KeyDown(lists::Play& play, media::Platform& p, int keyCode) {
   game::Game& g = play.game;
-  if (g.ReviewShown == kSet) return ReviewKey(g, p, keyCode);
-  if (play.offer.messagesShown) return ListMessagesKey(play, p, keyCode);
+  if (page::Shown(play)) return PageKey(play, p, keyCode);
   switch (keyCode) {
     case media::kKeyEsc: return Escape(g, p);
     case media::kKeySpace: return Space(g);
@@ -173,22 +142,21 @@ void KeyDown(lists::Play& play, media::Platform& p, int keyCode) {
     case media::kKeyC: return CloseSavePrompt(g, p);
     case media::kKeyShift: return Shift(g, p);
     case media::kKeyZ: return SwitchMusic(g, p);
-    case media::kKeyR: return frame::OpenReview(g);
+    case media::kKeyR: return page::Open(play, page::Which::Review);
     // Without a mouse: Up shoots, Down throws away, Enter starts.
     case media::kKeyUp: return MouseDown(g, p, media::kButtonLeft);
     case media::kKeyDown: return MouseDown(g, p, media::kButtonRight);
     case media::kKeyEnter: return DblClick(play, p);
     case media::kKeyL: return ChooseList(play);
-    case media::kKeyM: return frame::OpenListMessages(play);
+    case media::kKeyM: return page::Open(play, page::Which::ListMessages);
     default: return;
   }
 }
 
 void KeyRepeat(lists::Play& play, media::Platform& p, int keyCode) {
-  // Holding Up or Down in play shoots or throws away once; the review
-  // scrolls on.
+  // Holding Up or Down in play shoots or throws away once; a page scrolls on.
   const bool oncePerPress = keyCode == media::kKeyUp || keyCode == media::kKeyDown;
-  if (oncePerPress && play.game.ReviewShown != kSet && !play.offer.messagesShown) return;
+  if (oncePerPress && !page::Shown(play)) return;
   KeyDown(play, p, keyCode);
 }
 
@@ -207,7 +175,7 @@ void CloseWindow(lists::Play& play, media::Platform& p) {
   // The review stands over an end screen, and the messages of a list over
   // the title, where Esc ends the program; on the page itself Esc only
   // closes it.
-  if (play.game.ReviewShown == kSet || play.offer.messagesShown) return QuitWithoutSaving(p);
+  if (page::Shown(play)) return QuitWithoutSaving(p);
   KeyDown(play, p, media::kKeyEsc);
 }
 

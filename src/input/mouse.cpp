@@ -1,10 +1,7 @@
 #include "input/mouse.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "frame/list_title.h"
-#include "frame/review.h"
 #include "game/flow.h"
 #include "game/idioms.h"
 #include "game/round.h"
@@ -52,15 +49,6 @@ void MouseDown(game::Game& g, media::Platform& p, int button) {
     }
   }
   if (MayPause(g) && button == media::kButtonMiddle) TogglePause(g);
-}
-
-void MouseWheel(lists::Play& play, int notches) {
-  game::Game& g = play.game;
-  // No list is longer than a thousand items; the bound keeps -notches sane.
-  constexpr int kMostNotches = 1000;
-  const int items = -std::clamp(notches, -kMostNotches, kMostNotches);
-  if (g.ReviewShown == kSet) frame::ScrollReview(g, items);
-  if (play.offer.messagesShown) frame::ScrollListMessages(play.offer, items);
 }
 
 void FireBullet(game::Game& g) {

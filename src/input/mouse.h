@@ -1,6 +1,6 @@
 // The mouse: the pointer moves the cannon, the left button fires, the right
-// button throws the row away or skips the round, the middle button pauses,
-// and the wheel scrolls the review.
+// button throws the row away or skips the round, the middle button pauses.
+// The wheel scrolls a page (page/page.h).
 #pragma once
 
 #include "game/state.h"
@@ -11,9 +11,6 @@ namespace input {
 
 void MouseMove(game::Game& g, double pointerX);
 void MouseDown(game::Game& g, media::Platform& p, int button);
-// Turning the wheel away from the player (positive notches) scrolls the
-// review up, one item a notch; elsewhere the wheel does nothing.
-void MouseWheel(lists::Play& play, int notches);
 
 void FireBullet(game::Game& g);
 // Returns true when the skip ended the game (the last round was skipped).

@@ -7,6 +7,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "lists/choices.h"
+#include "page/page.h"
 
 namespace input {
 
@@ -23,8 +24,6 @@ enum class Screen : uint8_t {
   SaveQuestion,
   EndScreen,    // game over or game clear
   EndQuestion,  // the hint question after them
-  Review,
-  ListMessages,  // a word list's messages, over the title
 };
 
 // A button does what a key, a mouse button or the double click does there.
@@ -64,27 +63,12 @@ constexpr Meaning kMeanings[] = {
     {Screen::EndQuestion, kPadA, Does::Key, media::kKeyY},
     {Screen::EndQuestion, kPadB, Does::Key, media::kKeyN},
     {Screen::EndQuestion, kPadY, Does::Key, media::kKeyR},
-    {Screen::Review, kPadUp, Does::Key, media::kKeyUp},
-    {Screen::Review, kPadDown, Does::Key, media::kKeyDown},
-    {Screen::Review, kPadLeftShoulder, Does::Key, media::kKeyPageUp},
-    {Screen::Review, kPadRightShoulder, Does::Key, media::kKeyPageDown},
-    {Screen::Review, kPadX, Does::Key, media::kKeyTab},
-    {Screen::Review, kPadB, Does::Key, media::kKeyR},
-    {Screen::Review, kPadY, Does::Key, media::kKeyR},
-    {Screen::ListMessages, kPadUp, Does::Key, media::kKeyUp},
-    {Screen::ListMessages, kPadDown, Does::Key, media::kKeyDown},
-    {Screen::ListMessages, kPadLeftShoulder, Does::Key, media::kKeyPageUp},
-    {Screen::ListMessages, kPadRightShoulder, Does::Key, media::kKeyPageDown},
-    {Screen::ListMessages, kPadB, Does::Key, media::kKeyM},
-    {Screen::ListMessages, kPadY, Does::Key, media::kKeyM},
     {Screen::Any, kPadBack, Does::Key, media::kKeyEsc},
     {Screen::Any, kPadLeftShoulder, Does::Key, media::kKeyZ},
 };
 
 Screen ScreenOf(const lists::Play& play) {
   const game::Game& g = play.game;
-  if (g.ReviewShown == kSet) return Screen::Review;
-  if (play.offer.messagesShown) return Screen::ListMessages;
   if (g.TitleShown == kSet)
     return lists::SavedGameMark(play) == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
   if (g.SavePrompt == kSet) return Screen::SaveQuestion;
@@ -105,6 +89,8 @@ void Act(lists::Play& play, media::Platform& p, const Meaning& meaning) {
 
 void PadButtonDown(lists::Play& play, media::Platform& p, int button) {
   HoldPadButton(play.game.Held, button, true);
+  // A page over the screen has its own buttons.
+  if (page::Shown(play)) return page::PadButton(play, button);
   const Screen screen = ScreenOf(play);
   for (const Meaning& meaning : kMeanings) {
     if (meaning.button != button || (meaning.screen != screen && meaning.screen != Screen::Any)) continue;
