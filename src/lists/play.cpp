@@ -92,7 +92,7 @@ void ResumeGame(Play& play, media::Platform& p) {
   const SavedGame& saved = *choice.saved;
   const std::vector<Entry>& words = WordsOf(play.offer, choice);
   PlayWords(play.game, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool);
-  RestoreSavedGame(play.game, p, saved);
+  save::RestoreSavedGame(play.game, p, saved);
 }
 
 }  // namespace lists
