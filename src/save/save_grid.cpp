@@ -1,7 +1,6 @@
 #include "save/save_grid.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
