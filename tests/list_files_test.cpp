@@ -15,7 +15,8 @@
 #include "lists/choices.h"
 #include "lists/list_files.h"
 #include "lists/saved_game.h"
-#include "lists/word_study.h"
+#include "lists/practice.h"
+#include "save/study.h"
 
 namespace {
 
@@ -167,20 +168,20 @@ TEST(ListBestScore, ReadsOnlyWhatItWrites) {
 }
 
 TEST(ListStudy, IsReadBackByWordAndRefusedWhenDamaged) {
-  const lists::WordStudy record{{"一期一会", {5, 3}}, {"WORD", {2, 0}}};
-  lists::WordStudy read;
+  const save::WordStudy record{{"一期一会", {5, 3}}, {"WORD", {2, 0}}};
+  save::WordStudy read;
   std::string error;
-  ASSERT_TRUE(lists::DecodeWordStudy(lists::EncodeWordStudy(record), read, error)) << error;
+  ASSERT_TRUE(save::DecodeWordStudy(save::EncodeWordStudy(record), read, error)) << error;
   EXPECT_EQ(read.size(), 2u);
   EXPECT_EQ(read.at("一期一会").answered, 3u);
   // A record emptied by hand, or saved by an editor that marks UTF-8 and ends lines with CR LF, is still read.
   for (const char* good : {"", "\xEF\xBB\xBF" "drawn answered word\r\n3 1 一期一会\r\n"})
-    EXPECT_TRUE(lists::DecodeWordStudy(good, read, error)) << good << ": " << error;
+    EXPECT_TRUE(save::DecodeWordStudy(good, read, error)) << good << ": " << error;
   EXPECT_EQ(read.at("一期一会").drawn, 3u);
   for (const char* bad : {"index drawn answered idiom\n", "drawn answered word\n3 4 一期一会\n",
                           "drawn answered word\n3 1 一期一会\n2 2 一期一会\n", "drawn answered word\n3 一期一会\n",
                           "drawn answered word\nx 1 一期一会\n"})
-    EXPECT_FALSE(lists::DecodeWordStudy(bad, read, error)) << bad;
+    EXPECT_FALSE(save::DecodeWordStudy(bad, read, error)) << bad;
 }
 
 TEST(ListStudy, TheWordsToPractiseAreTheMostMissedFirst) {

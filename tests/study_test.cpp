@@ -13,8 +13,9 @@
 
 #include "game/idiom_table.h"
 #include "input/keyboard.h"
+#include "list_test_support.h"
+#include "lists/choices.h"
 #include "save/study.h"
-#include "test_support.h"
 
 namespace {
 
@@ -432,6 +433,64 @@ TEST(StudyDamaged, AWriteThatFailsIsReportedAndTheGameGoesOn) {
   EXPECT_FALSE(fs::exists(StudyPath(h)));
   Key(h, media::kKeyR);
   EXPECT_EQ(h.g.ReviewShown, kSet);
+}
+
+// ---------------------------------------------------------------------------
+// The practice's look at a damaged record
+
+// A record of either kind with enough weak words for a practice, damaged.
+struct PracticeDamage {
+  const char* what;
+  bool builtIn;  // data/study.txt, else the study record of the list x.tsv
+  std::string record;
+};
+
+std::string WeakLines(bool builtIn) {
+  std::string lines = builtIn ? "index drawn answered idiom\n" : "drawn answered word\n";
+  for (int i = 0; i < 4; ++i)
+    lines += (builtIn ? std::to_string(i) + " 3 1\n" : std::string("3 1 ") + game::kIdiomTable[i].idiom + "\n");
+  return lines;
+}
+
+std::vector<PracticeDamage> PracticeDamages() {
+  std::vector<PracticeDamage> cases;
+  for (const bool builtIn : {true, false}) {
+    cases.push_back({"a bad count after the weak words", builtIn, WeakLines(builtIn) + "x 1 1\n"});
+    // Blank lines read as nothing: only the length is wrong.
+    cases.push_back({"longer than the game reads", builtIn,
+                     WeakLines(builtIn) + std::string(builtIn ? save::kStudyFileLimit : save::kWordStudyLimit, '\n')});
+  }
+  return cases;
+}
+
+// The title offers no practice of a damaged record and says nothing of it;
+// the game's end tells of it once and keeps it aside before a fresh record
+// begins.
+TEST(StudyPractice, ADamagedRecordOffersNoPracticeAndIsToldOnceAtTheGamesEnd) {
+  for (const PracticeDamage& c : PracticeDamages()) {
+    SCOPED_TRACE(std::string(c.what) + (c.builtIn ? ", built-in" : ", list"));
+    HeadlessGame h;
+    if (!c.builtIn) testing_support::WriteBytes(testing_support::ListsFolder(h) + "x.tsv", testing_support::ListText(0, 6));
+    const std::string path = c.builtIn ? StudyPath(h) : testing_support::ListSaves(h, "x.tsv") + "study.txt";
+    WriteBytes(path, c.record);
+    testing::internal::CaptureStderr();
+    h.Start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const lists::Choice& choice : h.play.offer.choices) EXPECT_NE(choice.kind, lists::ChoiceKind::Practice);
+    EXPECT_EQ(ReadBytes(path), c.record) << "left where it is until a game ends";
+
+    if (!c.builtIn) testing_support::Press(h, media::kKeyL);
+    ASSERT_EQ(lists::ChosenKind(h.play.offer), c.builtIn ? lists::ChoiceKind::BuiltIn : lists::ChoiceKind::List);
+    h.StartPlaying(1);
+    testing::internal::CaptureStderr();
+    LoseCannon(h);
+    FramesUntilGameOver(h);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("kept as " + path + ".bad"), std::string::npos) << errors;
+    EXPECT_EQ(ReadBytes(path + ".bad"), c.record);
+    EXPECT_TRUE(ReadBytes(path).starts_with(c.builtIn ? "index drawn answered idiom\n" : "drawn answered word\n"));
+  }
 }
 
 }  // namespace

@@ -7,10 +7,9 @@
 #include "game/prompts.h"
 #include "lists/list_files.h"
 #include "lists/list_layout.h"
-#include "lists/word_study.h"
+#include "lists/practice.h"
 #include "media/warn.h"
 #include "save/grid_columns.h"
-#include "save/study.h"
 #include "media/path_names.h"
 
 namespace lists {
@@ -104,14 +103,6 @@ WordList ReadList(media::Platform& p, const ListFile& file, const TextMetrics& m
   return list;
 }
 
-std::vector<game::Tally> BuiltInTallies(const game::Game& g, media::Platform& p) {
-  save::StudyRecord record{};
-  std::string bytes, error;
-  if (p.ReadFile(g.SaveFolder + game::kStudyFile, save::kStudyFileLimit, bytes, error) == media::FileStatus::Ok)
-    save::DecodeStudy(bytes, record, error);  // a damaged record offers no practice
-  return {record.begin(), record.end()};
-}
-
 // The names of the folders that hold lists' own files: a choice without
 // one has nothing saved yet, and nothing of it is read.
 std::set<std::string> OwnFolders(const game::Game& g, media::Platform& p) {
@@ -128,14 +119,6 @@ bool HasOwnFolder(const Choice& choice, const std::set<std::string>& ownFolders)
   return ownFolders.count(std::string(media::BaseName(folder))) > 0;
 }
 
-std::vector<game::Tally> ListTallies(const Choice& list, media::Platform& p) {
-  WordStudy record;
-  std::string bytes, error;
-  if (p.ReadFile(list.folder + kWordStudyFile, kWordStudyLimit, bytes, error) == media::FileStatus::Ok)
-    DecodeWordStudy(bytes, record, error);
-  return TalliesOf(record, list.list.entries);
-}
-
 // The practice of the choice at `source`, offered when it has three words
 // to practise or a practice game saved.
 void AddPractice(Play& play, media::Platform& p, int source, const std::set<std::string>& ownFolders) {
@@ -148,9 +131,9 @@ void AddPractice(Play& play, media::Platform& p, int source, const std::set<std:
   practice.digest = from.digest;
   practice.list.title = std::string(kPracticeTitle) + "（" + from.list.title + "）";
   if (from.kind == ChoiceKind::BuiltIn)
-    practice.pool = WeakWords(BuiltInTallies(play.game, p));
+    practice.pool = BuiltInWeakWords(play.game, p);
   else if (hasFiles)
-    practice.pool = WeakWords(ListTallies(from, p));
+    practice.pool = ListWeakWords(p, from.folder + kWordStudyFile, from.list.entries);
   if (hasFiles) ReadChoiceFiles(p, practice, from.list.entries);
   // With fewer words missed than a round needs, a new game plays the
   // saved one's words again.

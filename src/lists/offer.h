@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lists/word_list.h"
+#include "save/saved_game.h"
 
 namespace lists {
 
@@ -20,36 +21,11 @@ enum class ChoiceKind : uint8_t {
   Practice,  // the words most missed in the built-in game or a list
 };
 
-// One letter block of a saved game: where it was, and its character.
-struct SavedLetter {
-  int16_t x = 0, y = 0, dx = 0;
-  bool active = false, caught = false;
-  std::string text;
-};
-
-// A solved row of a saved game: its word, and the slot of its gold block.
-struct SolvedRow {
-  int16_t word = 0;
-  int16_t goldPos = 0;
-};
-
-// A list game or a practice game saved on the way out. Its words are
-// indices into the list that its digest names.
-struct SavedGame {
+// A list game or a practice game saved on the way out: the game (whose
+// words are indices into the list that its digest names) and its pool.
+struct SavedGame : save::SavedGame {
   std::string digest;
   std::vector<int16_t> pool;  // the words its passes draw; empty: all of the list
-  int32_t score = 0, lifeMark = 0;
-  int16_t lives = 0;
-  int16_t hintMode = 0, hintWord = 0;
-  int16_t cycleCount = 0, drawCount = 0;
-  std::vector<int16_t> drawn, solved;  // the words with their flag set
-  std::array<int16_t, 3> candidates{};
-  int16_t roundWords = 0;
-  bool goldBonus = false;
-  int16_t slotX = 0, rowY = 0;
-  std::vector<SolvedRow> rows;
-  std::array<SavedLetter, 12> letters;
-  std::string row;  // the letters placed in the unfinished row
 };
 
 struct Choice {

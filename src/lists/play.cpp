@@ -3,7 +3,7 @@
 #include "lists/choices.h"
 #include "lists/list_files.h"
 #include "lists/saved_game.h"
-#include "lists/word_study.h"
+#include "save/study.h"
 #include "media/warn.h"
 #include "save/grid_columns.h"
 #include "save/save_grid.h"
@@ -44,7 +44,7 @@ void RecordStudyOf(game::Game& g, const Offer& offer, media::Platform& p, save::
   const bool builtInWords =
       !choice || choice->kind == ChoiceKind::BuiltIn || (choice->kind == ChoiceKind::Practice && choice->source == 0);
   if (builtInWords) return save::RecordStudy(g, p, end);
-  RecordWordStudy(g, p, choice->folder + kWordStudyFile, end);
+  save::RecordWordStudy(g, p, choice->folder + kWordStudyFile, end);
 }
 
 // A game over or a game clear: its files, then its study record.
@@ -92,7 +92,7 @@ void ResumeGame(Play& play, media::Platform& p) {
   const SavedGame& saved = *choice.saved;
   const std::vector<Entry>& words = WordsOf(play.offer, choice);
   PlayWords(play.game, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool);
-  RestoreSavedGame(play.game, p, saved);
+  save::RestoreSavedGame(play.game, p, saved);
 }
 
 }  // namespace lists

@@ -5,32 +5,17 @@
 #include <limits>
 #include <set>
 
-#include "game/effects.h"
-#include "game/history.h"
-#include "game/idioms.h"
-#include "game/letters.h"
-#include "game/round.h"
-#include "media/utf8.h"
-#include "save/save_grid.h"
-
 namespace lists {
 
 namespace {
 
-using game::kClear;
-using game::kSet;
+using save::SavedLetter;
+using save::SolvedRow;
 
 std::string Join(const std::vector<int16_t>& words) {
   std::string out;
   for (int16_t word : words) out += " " + std::to_string(word);
   return out;
-}
-
-std::vector<int16_t> FlaggedWords(const std::vector<game::Flag>& flags) {
-  std::vector<int16_t> words;
-  for (size_t i = 0; i < flags.size(); ++i)
-    if (flags[i] != kClear) words.push_back(static_cast<int16_t>(i));
-  return words;
 }
 
 // Reads the lines of a saved game in their order, each begun by its key.
@@ -165,71 +150,13 @@ bool DecodeBody(Decoder& d, SavedGame& s) {
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
-std::string Describe(const char* what, int value) { return std::string(what) + " " + std::to_string(value); }
-
-// Every word of `words` is a word of the pool, and none comes twice.
-bool PoolWords(const std::vector<int16_t>& words, const std::set<int16_t>& pool) {
-  std::set<int16_t> seen;
-  for (int16_t word : words)
-    if (!pool.count(word) || !seen.insert(word).second) return false;
-  return true;
-}
-
-std::string CheckPool(const SavedGame& s, int wordCount, std::set<int16_t>& pool) {
+// The pool a text names, which the grid of the built-in game never holds.
+std::string CheckPool(const SavedGame& s, int wordCount) {
+  std::set<int16_t> pool;
   for (int16_t word : s.pool)
-    if (!InRange(word, 0, wordCount - 1) || !pool.insert(word).second) return Describe("the pool names a word twice or no word:", word);
+    if (!InRange(word, 0, wordCount - 1) || !pool.insert(word).second)
+      return "the pool names a word twice or no word: " + std::to_string(word);
   if (static_cast<int>(pool.size()) < kFewestEntries) return "its pool has fewer than three words";
-  return {};
-}
-
-std::string CheckCounters(const SavedGame& s, const std::set<int16_t>& pool, int passDraws) {
-  const int rows = static_cast<int>(s.rows.size());
-  if (s.score < 0) return Describe("its score is negative:", s.score);
-  if (!InRange(s.lives, 1, 20)) return Describe("its energy is out of range:", s.lives);
-  if (!InRange(rows, 1, 2 * passDraws)) return Describe("its count of solved rows is out of range:", rows);
-  for (const SolvedRow& row : s.rows) {
-    if (!pool.count(row.word)) return Describe("a solved row names no word of the game:", row.word);
-    if (!InRange(row.goldPos, save::kLowestGoldSlot, save::kHighestGoldSlot))
-      return Describe("a gold slot is out of range:", row.goldPos);
-  }
-  if (!InRange(s.roundWords, 0, 3)) return Describe("its count of words this round is out of range:", s.roundWords);
-  if (!InRange(s.slotX, 420, 570) || s.slotX % 50 != 20) return Describe("its answer slot is invalid:", s.slotX);
-  if (s.rowY != game::RowYFor(rows)) return Describe("its answer row does not follow its solved rows:", s.rowY);
-  if (!InRange(s.hintMode, 1, 2)) return Describe("its hint mode is invalid:", s.hintMode);
-  if (s.hintMode == 1 && !pool.count(s.hintWord)) return Describe("its hint names no word of the game:", s.hintWord);
-  return {};
-}
-
-std::string CheckDrawPool(const SavedGame& s, const std::set<int16_t>& pool, int passDraws) {
-  const int cycles = s.cycleCount, draws = s.drawCount;
-  if (!InRange(cycles, 0, 2) || !InRange(draws, 0, passDraws) || draws % 3 != 0 || (cycles == 2) != (draws == passDraws))
-    return "its draw counters are inconsistent: pass " + std::to_string(cycles) + ", draw " + std::to_string(draws);
-  if (!PoolWords(s.drawn, pool) || !PoolWords(s.solved, pool)) return "its drawn or solved words are not words of the game";
-  const int expected = cycles == 2 ? 0 : std::min<int>(draws, static_cast<int>(pool.size()));
-  if (static_cast<int>(s.drawn.size()) != expected) return Describe("its drawn words do not match its draw count:", static_cast<int>(s.drawn.size()));
-  const std::vector<int16_t> candidates(s.candidates.begin(), s.candidates.end());
-  if (!PoolWords(candidates, pool)) return "its candidates repeat a word or name no word of the game";
-  return {};
-}
-
-std::string CheckLetters(const SavedGame& s, const std::vector<std::string>& candidateWords) {
-  int gone = 0;
-  std::vector<std::string> expected, found;
-  for (int r = 0; r < game::kLetterCount; ++r) {
-    const SavedLetter& l = s.letters[r];
-    std::string reason = save::CheckLetterPlace(r, l.x, l.y, l.dx, l.active ? 1 : 0, l.caught ? 1 : 0);
-    if (!reason.empty()) return reason;
-    if (media::CodePointCount(l.text) != 1) return "a letter is not one character: \"" + l.text.substr(0, 16) + "\"";
-    if (!l.active) ++gone;
-    found.push_back(l.text);
-  }
-  for (const std::string& word : candidateWords)
-    for (int k = 0; k < 4; ++k) expected.emplace_back(media::CodePointAt(word, k));
-  std::sort(expected.begin(), expected.end());
-  std::sort(found.begin(), found.end());
-  if (expected != found) return "its letters do not belong to its round";
-  if (gone < 4 * s.roundWords) return "its words this round outnumber the letters it used";
-  if (static_cast<int>(media::CodePointCount(s.row)) != (s.slotX - 420) / 50) return "its unfinished row does not match its answer slot";
   return {};
 }
 
@@ -276,87 +203,21 @@ SavedGameFile DecodeSavedGame(std::string_view bytes, SavedGame& saved, std::str
 
 std::string CheckSavedGame(const SavedGame& saved, const std::vector<Entry>& words) {
   const int wordCount = static_cast<int>(words.size());
-  std::set<int16_t> pool;
+  save::GameWords gameWords;
+  for (const Entry& entry : words) gameWords.words.emplace_back(entry.word);
   if (saved.pool.empty()) {
-    for (int i = 0; i < wordCount; ++i) pool.insert(static_cast<int16_t>(i));
-  } else if (std::string reason = CheckPool(saved, wordCount, pool); !reason.empty()) {
-    return reason;
+    gameWords.pool = game::EveryWord(wordCount);
+  } else {
+    if (std::string reason = CheckPool(saved, wordCount); !reason.empty()) return reason;
+    gameWords.pool = saved.pool;
   }
-  const int passDraws = 3 * ((static_cast<int>(pool.size()) + 2) / 3);
-  for (auto check : {CheckCounters, CheckDrawPool}) {
-    std::string reason = check(saved, pool, passDraws);
-    if (!reason.empty()) return reason;
-  }
-  const int drawsSoFar = game::DrawsSoFar(saved.cycleCount, saved.drawCount, passDraws);
-  if (static_cast<int>(saved.rows.size()) > drawsSoFar - game::kCandidateCount + saved.roundWords)
-    return "its solved rows outnumber its rounds";
-  std::vector<std::string> candidateWords;
-  for (int16_t word : saved.candidates) candidateWords.push_back(words[word].word);
-  return CheckLetters(saved, candidateWords);
+  return save::CheckSavedGame(saved, gameWords);
 }
 
 SavedGame StoreSavedGame(const game::Game& g, const std::string& digest) {
-  SavedGame s;
-  s.digest = digest;
+  SavedGame s{save::StoreSavedGame(g), digest, {}};
   if (g.Pool != game::EveryWord(static_cast<int>(g.Idiom.size()))) s.pool = g.Pool;
-  s.score = g.Score;
-  s.lifeMark = g.LifeMark;
-  s.lives = g.Lives;
-  s.hintMode = g.HintMode;
-  s.hintWord = g.HintMode == 1 ? g.HintIdiom : 0;
-  s.cycleCount = g.CycleCount;
-  s.drawCount = g.DrawCount;
-  s.drawn = FlaggedWords(g.Drawn);
-  s.solved = FlaggedWords(g.Solved);
-  s.candidates = g.Candidates;
-  s.roundWords = g.RoundWords;
-  s.goldBonus = g.GoldBonus != kClear;
-  s.slotX = g.SlotX;
-  s.rowY = g.RowY;
-  for (int r = 0; r < g.WordCount; ++r) s.rows.push_back({g.AnswerIdiom[r], g.GoldPos[r]});
-  for (int r = 0; r < game::kLetterCount; ++r) {
-    const game::Actor& letter = g.Letters[r];
-    s.letters[r] = {letter.X, letter.Y, letter.DX, letter.Active == kSet, letter.Caught == kSet, g.LetterText[r]};
-  }
-  s.row = game::RowBeingAssembled(g);
   return s;
-}
-
-void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedGame& s) {
-  g.Score = s.score;
-  g.LifeMark = s.lifeMark;
-  g.Lives = s.lives;
-  g.WordCount = static_cast<int16_t>(s.rows.size());
-  std::fill(g.AnswerIdiom.begin(), g.AnswerIdiom.end(), -1);
-  for (int r = 0; r < g.WordCount; ++r) {
-    g.AnswerIdiom[r] = s.rows[r].word;
-    g.Answers[r] = g.Idiom[s.rows[r].word];
-    g.GoldPos[r] = s.rows[r].goldPos;
-  }
-  g.CycleCount = s.cycleCount;
-  g.DrawCount = s.drawCount;
-  for (int16_t word : s.drawn) g.Drawn[word] = kSet;
-  for (int16_t word : s.solved) g.Solved[word] = kSet;
-  g.Candidates = s.candidates;
-  if (s.goldBonus) {
-    g.GoldBonus = kSet;
-    p.PlayEffect(game::kBonusSound, game::kCentre);
-  }
-  g.RoundWords = s.roundWords;
-  for (int r = 0; r < game::kLetterCount; ++r) {
-    const SavedLetter& l = s.letters[r];
-    g.Letters[r] = {l.x, l.y, l.dx, 0, game::ToFlag(l.active), game::ToFlag(l.caught)};
-    g.LetterText[r] = l.text;
-  }
-  g.SlotX = s.slotX;
-  g.RowY = s.rowY;
-  g.HintMode = s.hintMode;
-  if (g.HintMode == 1) {
-    g.HintIdiom = s.hintWord;
-    g.HintText = g.Meaning[g.HintIdiom];
-  }
-  if (g.WordCount < static_cast<int>(g.Answers.size())) g.Answers[g.WordCount] = s.row;
-  save::ContinueSavedGame(g, p);
 }
 
 }  // namespace lists

@@ -1,5 +1,6 @@
 // A list game or a practice game saved on the way out, as UTF-8 text a
-// person can read, one value or group a line:
+// person can read, one value or group a line: the lists' codec of a
+// save::SavedGame.
 //   yojishot saved list game 1
 //   list 1f0c55a3e2b9d7c4        the ListDigest of the list it plays
 //   pool all                     or: pool 5 17 3 ...  (a practice's words;
@@ -41,14 +42,11 @@ enum class SavedGameFile : uint8_t { None, Game, Damaged };
 SavedGameFile DecodeSavedGame(std::string_view bytes, SavedGame& saved, std::string& error);
 
 // Why `saved` cannot be continued on the list of these words; empty when it
-// can: every word, count, flag and letter as a game leaves them.
+// can: its pool, then save::CheckSavedGame.
 std::string CheckSavedGame(const SavedGame& saved, const std::vector<Entry>& words);
 
-// The game in play as a saved game of the list with this digest.
+// The game in play as a saved game of the list with this digest. It comes
+// back with save::RestoreSavedGame once the list's words are in play.
 SavedGame StoreSavedGame(const game::Game& g, const std::string& digest);
-
-// Puts a checked saved game back in play on the title, whose words are
-// already those of its list, and leaves the title.
-void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedGame& saved);
 
 }  // namespace lists

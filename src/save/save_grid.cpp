@@ -1,18 +1,10 @@
 #include "save/save_grid.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
-#include "game/effects.h"
-#include "game/idiom_table.h"
-#include "game/idioms.h"
-#include "game/letters.h"
 #include "game/paths.h"
-#include "game/round.h"
-#include "media/utf8.h"
-#include "media/draw.h"
 #include "media/warn.h"
 #include "save/cp932.h"
 
@@ -20,7 +12,6 @@ namespace save {
 
 namespace {
 
-using game::kClear;
 using game::kSet;
 using Grid = game::SaveGridCells;
 using media::Warn;
@@ -33,131 +24,36 @@ constexpr size_t kLettersFileBytes = game::kLetterCount * (2 + 2) + (3 * 2 + 2);
 // The best score's cell ends here.
 constexpr size_t kHighScoreEnd = (kHighScoreRow * game::kSaveFields + kScoresColumn + 1) * 2;
 
-// Where a letter can be in a game, worked out from the rules, so that every
-// file the game writes is read back and nothing else is.
-//  - Scrolling (not caught): in its row, y 5 for letters 0-5 and 40 for 6-11,
-//    at the round's speed of 3 to 6 either way. Moving right it starts as far
-//    out as x -660 and wraps from beyond 640 to -80; moving left it starts as
-//    far out as 1300 and wraps from below -50 to 660.
-//  - Caught (flying, placed, or removed with its row or by a cancel): the
-//    bullet that hits it leaves the cannon (x 0..590) at x + 20, so the block
-//    is at x -30..620, and it flies with the step (slot - x) / 20, rounded
-//    down, towards a slot at 420..570: -10..30. It falls from y 5 or 40 and
-//    never lies lower than the lowest row, 440. It wraps as a scrolling
-//    block does, so a step to the right keeps it in -80..640, a step to the
-//    left in -50..660; a step of 0 means it was hit at most 19 pixels left
-//    of its slot, or placed there: 401..570.
-// A resumed block's fall is not saved (its DY comes back 0): a caught block
-// may drift sideways for the rest of the round, within the same bounds.
-constexpr int kScrollRowY[2] = {5, 40};
-constexpr int kSlowestScroll = 3, kFastestScroll = 6;
-constexpr int kFarthestLeft = -660, kFarthestRight = 1300;
-constexpr int kWrapRight = 640, kWrapLeft = -50;      // the edges a block wraps beyond
-constexpr int kReenterLeft = -80, kReenterRight = 660;  // where it comes back in
-constexpr int kCaughtTop = 5, kCaughtBottom = 440;
-constexpr int kStepLeftMost = -10, kStepRightMost = 30;
-constexpr int kStillLeftMost = 401, kStillRightMost = 570;
-
-int16_t AsCell(game::Flag flag) { return flag != 0 ? 1 : 0; }
-int16_t AsExactCell(game::Flag flag) { return flag == kSet ? 1 : 0; }
+int16_t AsCell(bool flag) { return flag ? 1 : 0; }
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
-bool IsIdiomIndex(int value) { return InRange(value, 0, game::kIdiomCount - 1); }
 
-std::string Describe(const char* what, int value) { return std::string(what) + " " + std::to_string(value); }
-
-std::string CheckCounters(const Grid& grid) {
-  const int words = grid[0][kWordCountColumn];
-  if (SavedScore(grid) < 0) return Describe("its score is negative:", SavedScore(grid));
-  if (!InRange(grid[0][kLivesColumn], 1, game::kMaxLives))
-    return Describe("its energy is out of range:", grid[0][kLivesColumn]);
-  // All 204 rows solved: saved in the one frame before the game clear, which
-  // the resumed game then shows.
-  if (!InRange(words, 1, game::kAnswerRows)) return Describe("its count of solved rows is out of range:", words);
-  for (int r = 0; r < words; ++r) {
-    if (!IsIdiomIndex(grid[r][kAnswerIdiomColumn]))
-      return Describe("a solved row names no idiom:", grid[r][kAnswerIdiomColumn]);
-    if (!InRange(grid[r][kGoldPosColumn], kLowestGoldSlot, kHighestGoldSlot))
-      return Describe("a gold slot is out of range:", grid[r][kGoldPosColumn]);
-  }
-  const int roundWords = grid[0][kRoundWordsColumn];
-  if (!InRange(roundWords, 0, 3)) return Describe("its count of words this round is out of range:", roundWords);
-  const int slotX = grid[kSlotXRow][kAnswerRowColumn], rowY = grid[kRowYRow][kAnswerRowColumn];
-  if (!InRange(slotX, 420, 570) || slotX % 50 != 20) return Describe("its answer slot is invalid:", slotX);
-  if (rowY != game::RowYFor(words)) return Describe("its answer row does not follow its solved rows:", rowY);
-  const int hintMode = grid[kHintModeRow][kHintColumn], hintIdiom = grid[kHintIdiomRow][kHintColumn];
-  if (!InRange(hintMode, 0, 2)) return Describe("its hint mode is invalid:", hintMode);
-  if (hintMode == 1 && !IsIdiomIndex(hintIdiom)) return Describe("its hint names no idiom:", hintIdiom);
-  return {};
-}
-
-// The draw pool must allow the rest of the game to be drawn.
-std::string CheckDrawPool(const Grid& grid) {
-  const int cycles = grid[0][kCycleCountColumn], draws = grid[0][kDrawCountColumn];
-  if (!InRange(cycles, 0, 2) || !InRange(draws, 0, 102) || draws % 3 != 0 || (cycles == 2) != (draws == 102))
-    return "its draw counters are inconsistent: cycle " + std::to_string(cycles) + ", draw " + std::to_string(draws);
-  int drawn = 0;
+std::vector<int16_t> FlaggedRows(const Grid& grid, int column) {
+  std::vector<int16_t> words;
   for (int r = 0; r < game::kIdiomCount; ++r)
-    if (grid[r][kDrawnColumn] != 0) ++drawn;
-  if (drawn != (cycles == 2 ? 0 : draws)) return Describe("its drawn idioms do not match its draw count:", drawn);
-  for (int r = 0; r < game::kCandidateCount; ++r)
-    if (!IsIdiomIndex(grid[r][kCandidatesColumn])) return Describe("a candidate names no idiom:", grid[r][kCandidatesColumn]);
-  const int first = grid[0][kCandidatesColumn], second = grid[1][kCandidatesColumn], third = grid[2][kCandidatesColumn];
-  if (first == second || first == third || second == third) return "its candidates repeat an idiom";
-  return {};
+    if (grid[r][column] != 0) words.push_back(static_cast<int16_t>(r));
+  return words;
 }
 
-bool ScrollingLetterFits(int r, int x, int y, int dx) {
-  if (y != kScrollRowY[r / 6] || !InRange(std::abs(dx), kSlowestScroll, kFastestScroll)) return false;
-  return dx > 0 ? InRange(x, kFarthestLeft, kWrapRight) : InRange(x, kWrapLeft, kFarthestRight);
+void PutFlags(Grid& grid, int column, const std::vector<int16_t>& words) {
+  for (int r = 0; r < game::kIdiomCount; ++r) grid[r][column] = 0;
+  for (int16_t word : words)
+    if (InRange(word, 0, game::kIdiomCount - 1)) grid[word][column] = 1;
 }
 
-bool CaughtLetterFits(int x, int y, int dx) {
-  if (!InRange(y, kCaughtTop, kCaughtBottom) || !InRange(dx, kStepLeftMost, kStepRightMost)) return false;
-  if (dx > 0) return InRange(x, kReenterLeft, kWrapRight);
-  if (dx < 0) return InRange(x, kWrapLeft, kReenterRight);
-  return InRange(x, kStillLeftMost, kStillRightMost);
-}
-
-std::string CheckLetterPlaces(const Grid& grid) {
+// The grid holds a row's flags as cells; a letter's must be 0 or 1.
+std::string LettersFromGrid(const Grid& grid, SavedGame& saved) {
   for (int r = 0; r < game::kLetterCount; ++r) {
-    std::string reason = CheckLetterPlace(r, grid[r][kLetterXColumn], grid[r][kLetterYColumn], grid[r][kLetterDXColumn],
-                                          grid[r][kLetterActiveColumn], grid[r][kLetterCaughtColumn]);
-    if (!reason.empty()) return reason;
+    const int16_t active = grid[r][kLetterActiveColumn], caught = grid[r][kLetterCaughtColumn];
+    if (!InRange(active, 0, 1) || !InRange(caught, 0, 1))
+      return "the flags of a letter are not 0 or 1: letter " + std::to_string(r);
+    SavedLetter& letter = saved.letters[r];
+    letter.x = grid[r][kLetterXColumn];
+    letter.y = grid[r][kLetterYColumn];
+    letter.dx = grid[r][kLetterDXColumn];
+    letter.active = active == 1;
+    letter.caught = caught == 1;
   }
-  return {};
-}
-
-// Each correct row takes at least four blocks out of play, and no round
-// gives more than three; so the rows so far fit the rounds drawn, and the
-// rest of the game cannot solve more than 204.
-std::string CheckProgress(const Grid& grid) {
-  const int words = grid[0][kWordCountColumn], roundWords = grid[0][kRoundWordsColumn];
-  const int cycles = grid[0][kCycleCountColumn], draws = grid[0][kDrawCountColumn];
-  int gone = 0;
-  for (int r = 0; r < game::kLetterCount; ++r)
-    if (grid[r][kLetterActiveColumn] == 0) ++gone;
-  if (gone < 4 * roundWords) return "its words this round outnumber the letters it used";
-  if (words > game::DrawsSoFar(cycles, draws) - game::kCandidateCount + roundWords) return "its solved rows outnumber its rounds";
-  return {};
-}
-
-// The twelve letters must be the candidates' characters, each used once.
-std::string CheckLetters(const Grid& grid, const SavedLetters& saved) {
-  std::vector<std::string> expected, found;
-  for (int r = 0; r < game::kCandidateCount; ++r) {
-    const std::string_view idiom = game::kIdiomTable[grid[r][kCandidatesColumn]].idiom;
-    for (int k = 0; k < 4; ++k) expected.emplace_back(media::CodePointAt(idiom, k));
-  }
-  for (const std::string& letter : saved.letters) {
-    if (media::CodePointCount(letter) != 1) return "a letter in kiroku.txt is not one character: \"" + letter + "\"";
-    found.push_back(letter);
-  }
-  std::sort(expected.begin(), expected.end());
-  std::sort(found.begin(), found.end());
-  if (expected != found) return "the letters in kiroku.txt do not belong to the saved round";
-  if (static_cast<int>(media::CodePointCount(saved.row)) != (grid[kSlotXRow][kAnswerRowColumn] - 420) / 50)
-    return "the unfinished row in kiroku.txt does not match the saved answer slot";
   return {};
 }
 
@@ -204,6 +100,19 @@ void RecoverSavedFiles(const game::Game& g, media::Platform& p) {
   }
 }
 
+// The saved game in the grid with its letters; why it cannot be continued,
+// empty when it can. The letters file is read only for a grid that holds a
+// game.
+std::string ReadSavedGame(const game::Game& g, media::Platform& p, SavedGame& saved) {
+  const GameWords words = BuiltInGameWords();
+  std::string reason = SavedGameFromGrid(g.SaveGrid, saved);
+  if (reason.empty()) reason = CheckSavedPlaces(saved, words);
+  SavedLetters letters;
+  if (!reason.empty() || !ReadLetters(g, p, letters, reason)) return reason;
+  PutLetters(letters, saved);
+  return CheckSavedGame(saved, words);
+}
+
 // The grid as read: the best score whenever the file holds a usable one,
 // the saved game only when the whole file can be continued.
 void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
@@ -219,9 +128,8 @@ void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
   }
   if (!hasBest) Warn("record2.dat holds no usable best score; " + fallBack);
   if (SavedScore(g.SaveGrid) == 0) return;
-  SavedLetters saved;
-  std::string reason = CheckSavedGame(g.SaveGrid, bytes.size(), nullptr);
-  if (reason.empty() && ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, bytes.size(), &saved);
+  SavedGame saved;
+  const std::string reason = ReadSavedGame(g, p, saved);
   if (reason.empty()) return;
   Warn("the saved game cannot be continued (" + reason + "); it is not offered");
   g.SaveGrid[kScoreRow][kScoresColumn] = 0;
@@ -229,85 +137,14 @@ void TakeSaveGrid(game::Game& g, media::Platform& p, std::string_view bytes) {
 
 // Both files of a saved game, or neither.
 media::WriteOutcome WriteSavedGame(game::Game& g, media::Platform& p, std::string& error) {
-  const SavedLetters saved{g.LetterText, std::string(game::RowBeingAssembled(g))};
-  const std::string letters = EncodeLettersFile(saved, error);
+  const SavedGame saved = StoreSavedGame(g);
+  PutSavedGameInGrid(saved, g.SaveGrid);
+  g.SaveGrid[kHighScoreRow][kScoresColumn] = NarrowScore(g.HighScore);
+  const std::string letters = EncodeLettersFile(LettersOf(saved), error);
   if (letters.empty()) return media::WriteOutcome::NotWritten;
   const std::string grid = EncodeSaveGrid(g.SaveGrid);
   const media::FileWrite files[] = {{GridPath(g), grid}, {LettersPath(g), letters}};
   return p.WriteFiles(files, error);
-}
-
-void StoreSavedGame(game::Game& g) {
-  Grid& s = g.SaveGrid;
-  s[kScoreRow][kScoresColumn] = NarrowScore(g.Score);
-  s[kHighScoreRow][kScoresColumn] = NarrowScore(g.HighScore);
-  s[kLifeMarkRow][kScoresColumn] = NarrowScore(g.LifeMark);
-  s[0][kLivesColumn] = g.Lives;
-  s[0][kWordCountColumn] = g.WordCount;
-  for (int r = 0; r < g.WordCount; ++r) {
-    s[r][kAnswerIdiomColumn] = g.AnswerIdiom[r];
-    s[r][kGoldPosColumn] = g.GoldPos[r];
-  }
-  s[0][kCycleCountColumn] = g.CycleCount;
-  s[0][kDrawCountColumn] = g.DrawCount;
-  for (int r = 0; r < game::kIdiomCount; ++r) s[r][kDrawnColumn] = AsCell(g.Drawn[r]);
-  for (int r = 0; r < game::kCandidateCount; ++r) s[r][kCandidatesColumn] = g.Candidates[r];
-  s[0][kGoldBonusColumn] = AsCell(g.GoldBonus);
-  s[0][kRoundWordsColumn] = g.RoundWords;
-  for (int r = 0; r < game::kLetterCount; ++r) {
-    const game::Actor& letter = g.Letters[r];
-    s[r][kLetterXColumn] = letter.X;
-    s[r][kLetterYColumn] = letter.Y;
-    s[r][kLetterDXColumn] = letter.DX;
-    s[r][kLetterActiveColumn] = AsExactCell(letter.Active);
-    s[r][kLetterCaughtColumn] = AsExactCell(letter.Caught);
-  }
-  s[kSlotXRow][kAnswerRowColumn] = g.SlotX;
-  s[kRowYRow][kAnswerRowColumn] = g.RowY;
-  s[kHintModeRow][kHintColumn] = g.HintMode;
-  if (g.HintMode == 1) s[kHintIdiomRow][kHintColumn] = g.HintIdiom;
-  for (int r = 0; r < game::kIdiomCount; ++r) s[r][kSolvedColumn] = AsCell(g.Solved[r]);
-}
-
-void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedLetters& saved) {
-  const Grid& s = g.SaveGrid;
-  g.Score = s[kScoreRow][kScoresColumn];
-  g.LifeMark = s[kLifeMarkRow][kScoresColumn];
-  g.Lives = s[0][kLivesColumn];
-  g.WordCount = s[0][kWordCountColumn];
-  for (int r = 0; r < g.WordCount; ++r) {
-    g.AnswerIdiom[r] = s[r][kAnswerIdiomColumn];
-    g.Answers[r] = g.Idiom[g.AnswerIdiom[r]];
-    g.GoldPos[r] = s[r][kGoldPosColumn];
-  }
-  g.CycleCount = s[0][kCycleCountColumn];
-  g.DrawCount = s[0][kDrawCountColumn];
-  for (int r = 0; r < game::kIdiomCount; ++r) g.Drawn[r] = game::ToFlag(s[r][kDrawnColumn] != 0);
-  for (int r = 0; r < game::kCandidateCount; ++r) g.Candidates[r] = s[r][kCandidatesColumn];
-  if (s[0][kGoldBonusColumn] == 1) {
-    g.GoldBonus = kSet;
-    p.PlayEffect(game::kBonusSound, game::kCentre);
-  }
-  g.RoundWords = s[0][kRoundWordsColumn];
-  for (int r = 0; r < game::kLetterCount; ++r) {
-    game::Actor& letter = g.Letters[r];
-    letter.X = s[r][kLetterXColumn];
-    letter.Y = s[r][kLetterYColumn];
-    letter.DX = s[r][kLetterDXColumn];
-    letter.Active = game::ToFlag(s[r][kLetterActiveColumn] == 1);
-    letter.Caught = game::ToFlag(s[r][kLetterCaughtColumn] == 1);
-  }
-  g.SlotX = s[kSlotXRow][kAnswerRowColumn];
-  g.RowY = s[kRowYRow][kAnswerRowColumn];
-  const int16_t hintMode = s[kHintModeRow][kHintColumn];
-  g.HintMode = hintMode != 0 ? hintMode : 2;
-  if (g.HintMode == 1) {
-    g.HintIdiom = s[kHintIdiomRow][kHintColumn];
-    g.HintText = g.Meaning[g.HintIdiom];
-  }
-  for (int r = 0; r < game::kIdiomCount; ++r) g.Solved[r] = game::ToFlag(s[r][kSolvedColumn] != 0);
-  g.LetterText = saved.letters;
-  if (g.WordCount < game::kAnswerRows) g.Answers[g.WordCount] = saved.row;
 }
 
 }  // namespace
@@ -380,22 +217,70 @@ bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string&
   return true;
 }
 
-std::string CheckLetterPlace(int r, int x, int y, int dx, int active, int caught) {
-  if (!InRange(active, 0, 1) || !InRange(caught, 0, 1)) return Describe("the flags of a letter are not 0 or 1: letter", r);
-  // Only a caught block ever leaves play.
-  const bool fits = caught == 1 ? CaughtLetterFits(x, y, dx) : active == 1 && ScrollingLetterFits(r, x, y, dx);
-  if (fits) return {};
-  return "letter " + std::to_string(r) + " is where no game puts it: x " + std::to_string(x) + ", y " +
-         std::to_string(y) + ", step " + std::to_string(dx);
+std::string SavedGameFromGrid(const Grid& grid, SavedGame& s) {
+  s = SavedGame{};
+  const int words = grid[0][kWordCountColumn];
+  if (!InRange(words, 0, game::kAnswerRows)) return "its count of solved rows does not fit record2.dat: " + std::to_string(words);
+  s.score = SavedScore(grid);
+  s.lifeMark = grid[kLifeMarkRow][kScoresColumn];
+  s.lives = grid[0][kLivesColumn];
+  for (int r = 0; r < words; ++r) s.rows.push_back({grid[r][kAnswerIdiomColumn], grid[r][kGoldPosColumn]});
+  s.cycleCount = grid[0][kCycleCountColumn];
+  s.drawCount = grid[0][kDrawCountColumn];
+  s.drawn = FlaggedRows(grid, kDrawnColumn);
+  s.solved = FlaggedRows(grid, kSolvedColumn);
+  for (int r = 0; r < game::kCandidateCount; ++r) s.candidates[r] = grid[r][kCandidatesColumn];
+  s.goldBonus = grid[0][kGoldBonusColumn] == 1;
+  s.roundWords = grid[0][kRoundWordsColumn];
+  s.slotX = grid[kSlotXRow][kAnswerRowColumn];
+  s.rowY = grid[kRowYRow][kAnswerRowColumn];
+  const int16_t hintMode = grid[kHintModeRow][kHintColumn];
+  s.hintMode = hintMode != 0 ? hintMode : 2;
+  s.hintWord = s.hintMode == 1 ? grid[kHintIdiomRow][kHintColumn] : 0;
+  return LettersFromGrid(grid, s);
 }
 
-std::string CheckSavedGame(const Grid& grid, size_t fileBytes, const SavedLetters* letters) {
-  if (fileBytes != kSaveGridBytes) return SizeProblem(fileBytes);
-  for (auto check : {CheckCounters, CheckDrawPool, CheckLetterPlaces, CheckProgress}) {
-    std::string reason = check(grid);
-    if (!reason.empty()) return reason;
+void PutSavedGameInGrid(const SavedGame& s, Grid& grid) {
+  grid[kScoreRow][kScoresColumn] = NarrowScore(s.score);
+  grid[kLifeMarkRow][kScoresColumn] = NarrowScore(s.lifeMark);
+  grid[0][kLivesColumn] = s.lives;
+  const int words = std::min<int>(static_cast<int>(s.rows.size()), game::kAnswerRows);
+  grid[0][kWordCountColumn] = static_cast<int16_t>(words);
+  for (int r = 0; r < words; ++r) {
+    grid[r][kAnswerIdiomColumn] = s.rows[r].word;
+    grid[r][kGoldPosColumn] = s.rows[r].goldPos;
   }
-  return letters != nullptr ? CheckLetters(grid, *letters) : std::string();
+  grid[0][kCycleCountColumn] = s.cycleCount;
+  grid[0][kDrawCountColumn] = s.drawCount;
+  PutFlags(grid, kDrawnColumn, s.drawn);
+  for (int r = 0; r < game::kCandidateCount; ++r) grid[r][kCandidatesColumn] = s.candidates[r];
+  grid[0][kGoldBonusColumn] = AsCell(s.goldBonus);
+  grid[0][kRoundWordsColumn] = s.roundWords;
+  for (int r = 0; r < game::kLetterCount; ++r) {
+    const SavedLetter& letter = s.letters[r];
+    grid[r][kLetterXColumn] = letter.x;
+    grid[r][kLetterYColumn] = letter.y;
+    grid[r][kLetterDXColumn] = letter.dx;
+    grid[r][kLetterActiveColumn] = AsCell(letter.active);
+    grid[r][kLetterCaughtColumn] = AsCell(letter.caught);
+  }
+  grid[kSlotXRow][kAnswerRowColumn] = s.slotX;
+  grid[kRowYRow][kAnswerRowColumn] = s.rowY;
+  grid[kHintModeRow][kHintColumn] = s.hintMode;
+  if (s.hintMode == 1) grid[kHintIdiomRow][kHintColumn] = s.hintWord;
+  PutFlags(grid, kSolvedColumn, s.solved);
+}
+
+SavedLetters LettersOf(const SavedGame& saved) {
+  SavedLetters letters;
+  for (int r = 0; r < game::kLetterCount; ++r) letters.letters[r] = saved.letters[r].text;
+  letters.row = saved.row;
+  return letters;
+}
+
+void PutLetters(const SavedLetters& letters, SavedGame& saved) {
+  for (int r = 0; r < game::kLetterCount; ++r) saved.letters[r].text = letters.letters[r];
+  saved.row = letters.row;
 }
 
 void ReadSaveGrid(game::Game& g, media::Platform& p) {
@@ -434,7 +319,6 @@ SaveOutcome SaveGame(game::Game& g, media::Platform& p) {
   // and the file already holds its result (a record included).
   if (g.ClearShown == kSet) return SaveOutcome::NothingToSave;
   if (g.RecordUnreadable) return SaveOutcome::NotSaved;  // start-up has told why
-  StoreSavedGame(g);
   std::string error;
   switch (WriteSavedGame(g, p, error)) {
     case media::WriteOutcome::Written: return SaveOutcome::Saved;
@@ -448,27 +332,14 @@ SaveOutcome SaveGame(game::Game& g, media::Platform& p) {
 }
 
 void ResumeGame(game::Game& g, media::Platform& p) {
-  SavedLetters saved;
-  std::string reason;
-  if (ReadLetters(g, p, saved, reason)) reason = CheckSavedGame(g.SaveGrid, kSaveGridBytes, &saved);
+  SavedGame saved;
+  const std::string reason = ReadSavedGame(g, p, saved);
   if (!reason.empty()) {
     Warn("the saved game cannot be continued (" + reason + ")");
     g.SaveGrid[kScoreRow][kScoresColumn] = 0;  // the title now asks for a new game instead
     return;
   }
   RestoreSavedGame(g, p, saved);
-  for (int r = g.WordCount; r < game::kAnswerRows; ++r) g.AnswerIdiom[r] = -1;
-  ContinueSavedGame(g, p);
-}
-
-void ContinueSavedGame(game::Game& g, media::Platform& p) {
-  g.TitleShown = kClear;
-  const int16_t last = g.AnswerIdiom[g.WordCount - 1];
-  g.LastReading = g.Reading[last];
-  if (g.HintMode == 2) g.HintText = g.Meaning[last];
-  g.Cannon.Active = kSet;
-  g.Cannon.Y = game::kCannonY;
-  g.HazardTick = game::AsTick(p.Now());
 }
 
 }  // namespace save

@@ -1,6 +1,7 @@
 // The best score and one saved game in data/record2.dat (204 rows of 19
 // signed 16-bit little-endian cells), and the saved round's letters in
-// data/kiroku.txt (13 lines of Shift_JIS text).
+// data/kiroku.txt (13 lines of Shift_JIS text): the built-in game's codec
+// of a save::SavedGame.
 #pragma once
 
 #include <string>
@@ -8,17 +9,12 @@
 #include "game/state.h"
 #include "media/platform.h"
 #include "save/grid_columns.h"
+#include "save/saved_game.h"
 
 namespace save {
 
 inline constexpr size_t kSaveGridBytes = game::kSaveRows * game::kSaveFields * 2;  // 7752
 inline constexpr int32_t kDefaultHighScore = 10000;
-
-// A gold block standing in the answer row when the row is judged pays at
-// the slot (x - 420) / 50 + 1 of wherever it stands. A resumed flying block
-// drifts along its row (its fall is not saved), anywhere from x -80 to 660,
-// so a game reaches every slot from -9 to 6; the stack shows 1..4.
-inline constexpr int16_t kLowestGoldSlot = -9, kHighestGoldSlot = 6;
 
 // A score as its 16-bit cell holds it: values beyond the cell's range are
 // stored as the nearest value that fits instead of wrapping.
@@ -37,13 +33,16 @@ struct SavedLetters {
 std::string EncodeLettersFile(const SavedLetters& saved, std::string& error);
 bool DecodeLettersFile(std::string_view bytes, SavedLetters& saved, std::string& error);
 
-// Why letter r (0..11) of a saved round, with these cells (flags as 0 or
-// 1), stands where no game puts it; empty when a game can.
-std::string CheckLetterPlace(int r, int x, int y, int dx, int active, int caught);
-
-// Why the saved game in `grid` with these letters cannot be resumed; empty
-// when it can.
-std::string CheckSavedGame(const game::SaveGridCells& grid, size_t fileBytes, const SavedLetters* letters);
+// The saved game in the grid, all but its letters' characters and its
+// unfinished row; why the grid cannot hold one, empty when it can. The
+// original game's hint mode 0 reads as 2.
+std::string SavedGameFromGrid(const game::SaveGridCells& grid, SavedGame& saved);
+// Puts a saved game of the built-in idioms into its cells of `grid`; the
+// other cells (the best score among them) stay as they are.
+void PutSavedGameInGrid(const SavedGame& saved, game::SaveGridCells& grid);
+// The letters file's part of a saved game.
+SavedLetters LettersOf(const SavedGame& saved);
+void PutLetters(const SavedLetters& letters, SavedGame& saved);
 
 // Start-up: a save an earlier run left half done is finished or undone;
 // then the grid, the best score, and whether a usable game is saved. A file
@@ -69,11 +68,5 @@ SaveOutcome SaveGame(game::Game& g, media::Platform& p);
 
 // Y on the title: the saved game comes back and play goes on.
 void ResumeGame(game::Game& g, media::Platform& p);
-
-// Once a saved game's rows and letters are back (the built-in one's or a
-// list's): the title leaves, the last solved row's reading shows (and its
-// meaning, without hints), the cannon stands ready and the hazards' clock
-// starts now.
-void ContinueSavedGame(game::Game& g, media::Platform& p);
 
 }  // namespace save

@@ -25,8 +25,6 @@ bool Counts(const game::Game& g, GameEnd end, const game::DrawnIdiom& draw) {
   return end == GameEnd::Finished || draw.round != game::RoundNumber(g);
 }
 
-}  // namespace
-
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
   size_t at = 0;
@@ -74,16 +72,29 @@ bool DecodeLines(std::string_view bytes, std::string_view header,
   return true;
 }
 
-bool ReadOrSetAside(media::Platform& p, const std::string& path, size_t limit,
-                    const std::function<bool(std::string_view bytes, std::string& error)>& decode, const char* what) {
-  std::string bytes, reason;
-  media::FileStatus status = p.ReadFile(path, limit, bytes, reason);
-  if (status == media::FileStatus::Missing) return true;
-  if (status == media::FileStatus::Ok && bytes.size() > limit) {
+using Decode = std::function<bool(std::string_view bytes, std::string& error)>;
+
+// A file of records read with `decode`: whether it is there and usable, and
+// why not.
+enum class RecordFile : uint8_t { Missing, Read, Unusable };
+RecordFile ReadRecordFile(media::Platform& p, const std::string& path, size_t limit, const Decode& decode,
+                          std::string& reason) {
+  std::string bytes;
+  const media::FileStatus status = p.ReadFile(path, limit, bytes, reason);
+  if (status == media::FileStatus::Missing) return RecordFile::Missing;
+  if (status == media::FileStatus::Failed) return RecordFile::Unusable;
+  if (bytes.size() > limit) {
     reason = path + " is longer than " + std::to_string(limit) + " bytes";
-    status = media::FileStatus::Failed;
+    return RecordFile::Unusable;
   }
-  if (status == media::FileStatus::Ok && decode(bytes, reason)) return true;
+  return decode(bytes, reason) ? RecordFile::Read : RecordFile::Unusable;
+}
+
+}  // namespace
+
+bool ReadOrSetAside(media::Platform& p, const std::string& path, size_t limit, const Decode& decode, const char* what) {
+  std::string reason;
+  if (ReadRecordFile(p, path, limit, decode, reason) != RecordFile::Unusable) return true;
   std::string keptAs, error;
   if (p.KeepAside(path, keptAs, error)) {
     Warn(std::string(what) + " " + path + " cannot be used (" + reason + "); it is kept as " + keptAs +
@@ -131,7 +142,53 @@ std::string DecodeLine(std::string_view line, StudyRecord& record, std::array<bo
   return {};
 }
 
+// A list's line of figures into the record; the cause when it is not one.
+std::string DecodeWordLine(std::string_view line, WordStudy& record) {
+  const std::vector<std::string_view> fields = Fields(line);
+  if (fields.size() != 3) return "expected drawn, answered and the word";
+  uint32_t drawn, answered;
+  if (!Count(fields[0], drawn) || !Count(fields[1], answered)) return "a count is not a number";
+  if (answered > drawn) return "more answers than draws";
+  if (!record.emplace(fields[2], game::Tally{drawn, answered}).second) return "a word comes twice";
+  return {};
+}
+
 std::string StudyPath(const game::Game& g) { return g.SaveFolder + game::kStudyFile; }
+
+// One study record on disk: where it is, how large it may be, how it is
+// read into the record in memory, where a drawn word's figures stand
+// there, and how it is written.
+struct StudyFile {
+  std::string path;
+  size_t limit = 0;
+  Decode decode;
+  std::function<game::Tally&(int16_t word)> tallyOf;
+  std::function<std::string()> encode;
+};
+
+void AddToStudy(game::Game& g, media::Platform& p, GameEnd end, const StudyFile& file) {
+  if (g.History.state != HistoryState::Playing) return;
+  g.History.state = HistoryState::Recorded;
+  // A game saved again in the round it was resumed in has nothing to add.
+  if (!AddsAnything(g, end)) return;
+  const bool writable = ReadOrSetAside(p, file.path, file.limit, file.decode, "the study record");
+  AddGameTo(g, end, file.tallyOf);
+  for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = file.tallyOf(draw.idiom);
+  if (!writable) return;
+  std::string error;
+  if (!p.WriteFile(file.path, file.encode(), error)) Warn(error + "; the study record is not updated");
+}
+
+// What the record at `path` holds, fresh when it cannot be used.
+template <typename Record>
+Record LookAt(media::Platform& p, const std::string& path, size_t limit,
+              bool (*decode)(std::string_view, Record&, std::string&)) {
+  Record record{};
+  std::string reason;
+  const auto into = [&](std::string_view bytes, std::string& error) { return decode(bytes, record, error); };
+  if (ReadRecordFile(p, path, limit, into, reason) == RecordFile::Unusable) record = Record{};
+  return record;
+}
 
 }  // namespace
 
@@ -155,17 +212,19 @@ bool DecodeStudy(std::string_view bytes, StudyRecord& record, std::string& error
   return false;
 }
 
-void AddToStudy(game::Game& g, media::Platform& p, GameEnd end, const StudyFile& file) {
-  if (g.History.state != HistoryState::Playing) return;
-  g.History.state = HistoryState::Recorded;
-  // A game saved again in the round it was resumed in has nothing to add.
-  if (!AddsAnything(g, end)) return;
-  const bool writable = ReadOrSetAside(p, file.path, file.limit, file.decode, "the study record");
-  AddGameTo(g, end, file.tallyOf);
-  for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = file.tallyOf(draw.idiom);
-  if (!writable) return;
-  std::string error;
-  if (!p.WriteFile(file.path, file.encode(), error)) Warn(error + "; the study record is not updated");
+std::string EncodeWordStudy(const WordStudy& record) {
+  std::string out = std::string(kWordStudyHeader) + "\n";
+  for (const auto& [word, t] : record)
+    out += std::to_string(t.drawn) + " " + std::to_string(t.answered) + " " + word + "\n";
+  return out;
+}
+
+bool DecodeWordStudy(std::string_view bytes, WordStudy& record, std::string& error) {
+  record.clear();
+  const auto decodeLine = [&record](std::string_view line) { return DecodeWordLine(line, record); };
+  if (DecodeLines(bytes, kWordStudyHeader, decodeLine, error)) return true;
+  record.clear();
+  return false;
 }
 
 void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
@@ -175,6 +234,23 @@ void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
               [&record](std::string_view bytes, std::string& error) { return DecodeStudy(bytes, record, error); },
               [&record](int16_t idiom) -> game::Tally& { return record[idiom]; },
               [&record] { return EncodeStudy(record); }});
+}
+
+void RecordWordStudy(game::Game& g, media::Platform& p, const std::string& path, GameEnd end) {
+  WordStudy record;
+  AddToStudy(g, p, end,
+             {path, kWordStudyLimit,
+              [&record](std::string_view bytes, std::string& error) { return DecodeWordStudy(bytes, record, error); },
+              [&](int16_t word) -> game::Tally& { return record[g.Idiom[word]]; },
+              [&record] { return EncodeWordStudy(record); }});
+}
+
+StudyRecord LookAtStudy(const game::Game& g, media::Platform& p) {
+  return LookAt<StudyRecord>(p, StudyPath(g), kStudyFileLimit, DecodeStudy);
+}
+
+WordStudy LookAtWordStudy(media::Platform& p, const std::string& path) {
+  return LookAt<WordStudy>(p, path, kWordStudyLimit, DecodeWordStudy);
 }
 
 void RecoverStudy(const game::Game& g, media::Platform& p) {
