@@ -201,8 +201,15 @@ shoot_across() {
 
 # cannon_to X: the pointer moved until the cannon stands at game x X.
 cannon_to() {
-  xdotool mousemove "$(screen_x "$1")" 600
-  wait_for ".Cannon.X == $1" "the cannon at x $1"
+  for _ in $(seq 150); do
+    alive || fail "the game ended while moving the cannon to x $1"
+    [ "$(state_of ".Cannon.X == $1")" = true ] && return
+    # A cannon that is down (hit by a stone) takes no move; the pointer
+    # standing still makes no new one, so it is moved again until it is back.
+    xdotool mousemove "$(screen_x "$1")" 601 mousemove "$(screen_x "$1")" 600
+    sleep 0.1
+  done
+  fail "the cannon at x $1 did not come within 15 s"
 }
 
 # shoot_until_placed: volleys across the screen until a caught letter
