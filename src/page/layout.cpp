@@ -5,6 +5,9 @@
 
 namespace page {
 
+namespace {
+
+// How many items from `first` on fit into the list.
 int FitFrom(const std::vector<Item>& items, int first) {
   const int size = static_cast<int>(items.size());
   int y = kListTop, n = 0;
@@ -13,11 +16,14 @@ int FitFrom(const std::vector<Item>& items, int first) {
   return n;
 }
 
+// The first item of the screen that ends with the item before `end`.
 int FirstEndingAt(const std::vector<Item>& items, int end) {
   int first = end, height = 0;
   while (first > 0 && height + items[first - 1].height <= kListBottom - kListTop) height += items[--first].height;
   return first;
 }
+
+}  // namespace
 
 int LastFirst(const std::vector<Item>& items) { return FirstEndingAt(items, static_cast<int>(items.size())); }
 

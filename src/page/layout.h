@@ -28,10 +28,6 @@ struct Item {
   bool heading = false;
 };
 
-// How many items from `first` on fit into the list.
-int FitFrom(const std::vector<Item>& items, int first);
-// The first item of the screen that ends with the item before `end`.
-int FirstEndingAt(const std::vector<Item>& items, int end);
 // The first item of the last screen.
 int LastFirst(const std::vector<Item>& items);
 
