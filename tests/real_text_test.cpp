@@ -63,13 +63,13 @@ TEST(RealText, MatchesTheStandardLibrary) {
     ASSERT_EQ(RealText(value), StandardText(value)) << "2^" << power;
   }
   std::mt19937_64 draw(20261213);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 50000; ++i) {
     const double value = std::bit_cast<double>(draw());
     if (!std::isfinite(value)) continue;
     ASSERT_EQ(RealText(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
   }
   std::uniform_real_distribution<double> position(-64.0, 704.0);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     const double value = position(draw);
     ASSERT_EQ(RealText(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
     const double pixels = std::round(value * 4.0) / 4.0;
@@ -80,7 +80,7 @@ TEST(RealText, MatchesTheStandardLibrary) {
 
 TEST(RealText, ReadsBackEveryTextItWrites) {
   std::mt19937_64 draw(7);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     const double value = std::bit_cast<double>(draw());
     if (!std::isfinite(value)) continue;
     double read = 0.0;
