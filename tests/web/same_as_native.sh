@@ -32,6 +32,8 @@ printf '%s' "$script" | "$node" "$web_sim" >"$scratch/web-script.out" 2>"$scratc
 web_status=$?
 printf '%s' "$script" | "$native_sim" >"$scratch/native-script.out" 2>&1
 native_status=$?
+# Each run plays in a temporary folder of its own.
+sed -i 's|yojishot-sim-[A-Za-z0-9]*/|yojishot-sim-XXXXXX/|g' "$scratch/web-script.out" "$scratch/native-script.out"
 echo "script: web status $web_status, $(wc -l <"$scratch/web-script.out") lines," \
   "digest $(sha256sum <"$scratch/web-script.out" | cut -c1-16);" \
   "native status $native_status, digest $(sha256sum <"$scratch/native-script.out" | cut -c1-16)"
