@@ -2,16 +2,8 @@
 # face it ships in data/, and the package (a zip to unpack anywhere and a
 # per-user installer), made by `cmake --build build-windows --target package-windows`.
 
-# The game finds its face in data/ beside its pictures: Windows has no
-# IPAGothic of its own.
-set(SHIPPED_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
-add_custom_command(
-  OUTPUT ${DATA_DIR}/ipag.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy ${SHIPPED_FONT} ${DATA_DIR}/ipag.ttf
-  DEPENDS ${SHIPPED_FONT}
-  COMMENT "Copying the game's face into data/")
-add_custom_target(shipped_font ALL DEPENDS ${DATA_DIR}/ipag.ttf)
-add_dependencies(assets shipped_font)
+# Windows has no IPAGothic of its own.
+include(cmake/shipped_font.cmake)
 
 # The icon of the program and of its installer, every size in one file.
 set(ICON_FILE ${CMAKE_BINARY_DIR}/yojishot.ico)

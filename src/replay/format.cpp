@@ -1,5 +1,7 @@
 #include "replay/format.h"
 
+#include "replay/real_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -32,13 +34,9 @@ bool Number(std::string_view text, T& value) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-bool Real(std::string_view text, double& value) { return Number(text, value) && std::isfinite(value); }
+bool Real(std::string_view text, double& value) { return ParseReal(text, value); }
 
-std::string Decimal(double value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : "0";
-}
+std::string Decimal(double value) { return RealText(value); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
