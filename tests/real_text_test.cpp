@@ -44,7 +44,12 @@ TEST(RealText, WritesTheShortestTextInTheShorterNotation) {
       {std::numeric_limits<double>::infinity(), "inf"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RealText(c.value), c.text) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RealText(c.value), c.text) << c.text;
+#if !defined(_WIN32)  // see below
+    EXPECT_EQ(replay::RealTextFromCLibrary(c.value), c.text) << c.text;
+#endif
+  }
 }
 
 #if defined(__cpp_lib_to_chars)
@@ -54,26 +59,30 @@ std::string StandardText(double value) {
   return std::string(buffer, end);
 }
 
-// Where the C++ library has it, the same bytes as std::to_chars: every power
+// The C library's route gives the same bytes as std::to_chars: every power
 // of two (where a double's neighbours lie unevenly), numbers of any bits, and
-// pointer positions of the game's picture.
+// pointer positions of the game's picture. Windows' C runtime rounds the
+// tiniest numbers inexactly; the game writes there through std::to_chars.
 TEST(RealText, MatchesTheStandardLibrary) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the C runtime's strtod is not exact at the extremes";
+#endif
   for (int power = -1074; power <= 1023; ++power) {
     const double value = std::ldexp(1.0, power);
-    ASSERT_EQ(RealText(value), StandardText(value)) << "2^" << power;
+    ASSERT_EQ(replay::RealTextFromCLibrary(value), StandardText(value)) << "2^" << power;
   }
   std::mt19937_64 draw(20261213);
   for (int i = 0; i < 50000; ++i) {
     const double value = std::bit_cast<double>(draw());
     if (!std::isfinite(value)) continue;
-    ASSERT_EQ(RealText(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
+    ASSERT_EQ(replay::RealTextFromCLibrary(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
   }
   std::uniform_real_distribution<double> position(-64.0, 704.0);
   for (int i = 0; i < 20000; ++i) {
     const double value = position(draw);
-    ASSERT_EQ(RealText(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
+    ASSERT_EQ(replay::RealTextFromCLibrary(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
     const double pixels = std::round(value * 4.0) / 4.0;
-    ASSERT_EQ(RealText(pixels), StandardText(pixels)) << pixels;
+    ASSERT_EQ(replay::RealTextFromCLibrary(pixels), StandardText(pixels)) << pixels;
   }
 }
 #endif

@@ -1,5 +1,6 @@
 #include "replay/real_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,13 +102,23 @@ size_t DigitRun(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::string RealText(double value) {
+std::string RealTextFromCLibrary(double value) {
   const std::string sign = std::signbit(value) ? "-" : "";
   if (!std::isfinite(value)) return sign + (std::isnan(value) ? "nan" : "inf");
   if (value == 0.0) return sign + "0";
   const Digits d = Shortest(std::fabs(value));
   const std::string fixed = Fixed(std::fabs(value), d), scientific = Scientific(d);
   return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+std::string RealText(double value) {
+#if defined(__cpp_lib_to_chars)
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, end);
+#else
+  return RealTextFromCLibrary(value);
+#endif
 }
 
 bool ParseReal(std::string_view text, double& value) {
@@ -128,7 +139,13 @@ bool ParseReal(std::string_view text, double& value) {
     at += power;
   }
   if (at != text.size()) return false;
+#if defined(__cpp_lib_to_chars)
+  double read = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+#else
   const double read = std::strtod(std::string(text).c_str(), nullptr);
+#endif
   if (!std::isfinite(read)) return false;
   value = read;
   return true;
