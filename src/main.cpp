@@ -14,7 +14,13 @@
 #include <random>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "cli/command_line.h"
+#include "input/keyboard.h"
+#include "input/screens.h"
 #include "frame/run_game.h"
 #include "media/error_box.h"
 #include "media/files.h"
@@ -94,9 +100,22 @@ struct RealGame {
   media::VirtualPad pad;  // declared last: detached before the platform ends SDL
 };
 
+#ifdef __EMSCRIPTEN__
+// The web page asks between two frames what the game shows: the one game
+// of the page, set while it runs.
+const lists::Play* pagePlay = nullptr;
+#endif
+
 int Play(const cli::CommandLine& command, const media::GameFolders& folders) {
   RealGame real(command, folders);
+#ifdef __EMSCRIPTEN__
+  pagePlay = real.play.get();
+  const int status = frame::RunGame(*real.play, *real.platform);
+  pagePlay = nullptr;
+  return status;
+#else
   return frame::RunGame(*real.play, *real.platform);
+#endif
 }
 
 // A recording written over one of the saved files would lose it, or be
@@ -150,6 +169,24 @@ int ReplayInWindow(const cli::CommandLine& command) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// For the page: 1 while the title is shown, 2 while closing the page would
+// lose solved words (the game would ask its save question).
+extern "C" EMSCRIPTEN_KEEPALIVE int yojishot_page_state() {
+  if (!pagePlay) return 0;
+  return (pagePlay->game.TitleShown == game::kSet ? 1 : 0) | (input::AsksToSave(pagePlay->game) ? 2 : 0);
+}
+
+// For the page's touch keys: the key codes the screen takes, as "13,89,78".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* yojishot_screen_keys() {
+  static std::string told;
+  told.clear();
+  if (pagePlay)
+    for (int key : input::ScreenKeys(*pagePlay)) told += (told.empty() ? "" : ",") + std::to_string(key);
+  return told.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   media::UseParentConsole();

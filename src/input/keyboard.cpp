@@ -43,13 +43,21 @@ void SaveForLater(lists::Play& play, media::Platform& p) {
   lists::RecordStudy(play, p, save::GameEnd::SavedForLater);
 }
 
+}  // namespace
+
+bool AsksToSave(const game::Game& g) {
+  return g.WordCount > 0 && g.Dying == game::kClear && g.ClearShown == game::kClear;
+}
+
+namespace {
+
 void Resume(lists::Play& play, media::Platform& p) {
   lists::ResumeGame(play, p);
   if (play.game.TitleShown == kClear) game::ResumeHistory(play.game);
 }
 
 void Escape(game::Game& g, media::Platform& p) {
-  if (g.WordCount > 0 && g.Dying == kClear && g.ClearShown == kClear) {
+  if (AsksToSave(g)) {
     g.Paused = kSet;
     g.SavePrompt = kSet;
   } else {

@@ -15,6 +15,10 @@ void KeyDown(lists::Play& play, media::Platform& p, int keyCode);
 void KeyRepeat(lists::Play& play, media::Platform& p, int keyCode);
 void DblClick(lists::Play& play, media::Platform& p);
 
+// Whether Esc now asks the save question: a game with solved words is
+// under way, and leaving it without an answer would lose them.
+bool AsksToSave(const game::Game& g);
+
 // Closes the song, restores the desktop and ends the program at once,
 // writing no file.
 void QuitWithoutSaving(media::Platform& p);

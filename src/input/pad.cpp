@@ -6,6 +6,7 @@
 #include "input/held.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "input/screens.h"
 #include "lists/choices.h"
 #include "page/page.h"
 
@@ -14,17 +15,6 @@ namespace input {
 namespace {
 
 using game::kSet;
-
-// The screens as a pad player tells them apart.
-enum class Screen : uint8_t {
-  Any,            // a meaning on every screen not named before it
-  TitleQuestion,  // the saved game, or hints, asked on the title
-  TitleReady,     // hints chosen: the title waits for the start
-  Play,           // also paused and while the cannon is lost
-  SaveQuestion,
-  EndScreen,    // game over or game clear
-  EndQuestion,  // the hint question after them
-};
 
 // A button does what a key, a mouse button or the double click does there.
 enum class Does : uint8_t { Key, Click, DoubleClick };
@@ -66,16 +56,6 @@ constexpr Meaning kMeanings[] = {
     {Screen::Any, kPadBack, Does::Key, media::kKeyEsc},
     {Screen::Any, kPadLeftShoulder, Does::Key, media::kKeyZ},
 };
-
-Screen ScreenOf(const lists::Play& play) {
-  const game::Game& g = play.game;
-  if (g.TitleShown == kSet)
-    return lists::SavedGameMark(play) == 0 && g.ModeChosen == kSet ? Screen::TitleReady : Screen::TitleQuestion;
-  if (g.SavePrompt == kSet) return Screen::SaveQuestion;
-  if (g.GameOverShown == kSet || g.ClearShown == kSet)
-    return g.AskHint == kSet ? Screen::EndQuestion : Screen::EndScreen;
-  return Screen::Play;
-}
 
 void Act(lists::Play& play, media::Platform& p, const Meaning& meaning) {
   switch (meaning.does) {

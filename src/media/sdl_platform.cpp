@@ -151,10 +151,21 @@ bool GraphicsAreEmulated() {
          renderer.find("Software Rasterizer") != std::string_view::npos;
 }
 
+// A web page scales the 640x480 canvas to the browser's window itself, and
+// its own button takes it full screen.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageScales = true;
+#else
+constexpr bool kPageScales = false;
+#endif
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(GameFolders folders, DisplayOptions display, Sound sound)
-    : folders_(std::move(folders)), display_(display), sound_(sound), windowed_(display.windowed) {
+    : folders_(std::move(folders)),
+      display_(display),
+      sound_(sound),
+      windowed_(display.windowed || kPageScales) {
   rng_.state = SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr));
   listFont_.dataFolder = folders_.game + "data/";
 }
@@ -194,11 +205,11 @@ void SdlPlatform::OpenDisplay() {
                         std::string(driver) + "\" driver, which shows nothing)");
   // Full screen remembers this size for the switch to a window.
   const SDL_Rect usable = UsableDesktop();
-  const int scale = WindowScale(usable.w, usable.h, display_.scale);
+  const int scale = kPageScales ? 1 : WindowScale(usable.w, usable.h, display_.scale);
   if (display_.scale > scale)
     Warn("a window " + std::to_string(display_.scale) + " times 640x480 does not fit the desktop; it is " +
          std::to_string(scale) + " times");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 flags = kPageScales ? 0 : SDL_WINDOW_RESIZABLE | (windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   window_ = SDL_CreateWindow("四字熟語砲", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                              kScreenHeight * scale, flags);
   if (!window_) throw PlatformError(SdlFailure("no display: cannot open the window"));
@@ -417,6 +428,7 @@ void SdlPlatform::ShowCursor(bool shown) {
 }
 
 void SdlPlatform::SwitchFullscreen() {
+  if (kPageScales) return;
   const bool toWindow = !windowed_;
   if (SDL_SetWindowFullscreen(window_, toWindow ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     return Warn(SdlFailure(toWindow ? "cannot leave the full screen" : "cannot take the full screen"));
@@ -583,16 +595,22 @@ FileStatus SdlPlatform::ReadFile(const std::string& path, size_t limit, std::str
   return ReadWholeFile(path, limit, bytes, error);
 }
 
+// A write counts once it is lasting (StoreChanges): on the web a failed
+// store leaves the browser's storage as it was, which is a save not made.
 WriteOutcome SdlPlatform::WriteFiles(std::span<const FileWrite> files, std::string& error) {
-  return ReplaceFiles(files, error);
+  const WriteOutcome outcome = ReplaceFiles(files, error);
+  if (outcome == WriteOutcome::NotWritten || StoreChanges(error)) return outcome;
+  return WriteOutcome::NotWritten;
 }
 
 FileRecovery SdlPlatform::RecoverFiles(std::span<const std::string> paths, std::string& error) {
-  return media::RecoverFiles(paths, error);
+  const FileRecovery outcome = media::RecoverFiles(paths, error);
+  if (outcome != FileRecovery::Finished && outcome != FileRecovery::Undone) return outcome;
+  return StoreChanges(error) ? outcome : FileRecovery::Failed;
 }
 
 bool SdlPlatform::KeepAside(const std::string& path, std::string& keptAs, std::string& error) {
-  return KeepAsideOnDisk(path, keptAs, error);
+  return KeepAsideOnDisk(path, keptAs, error) && StoreChanges(error);
 }
 
 }  // namespace media

@@ -19,7 +19,9 @@ std::string Utf8Of(const std::filesystem::path& path);
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The folder that holds the running program, ending in '/'; empty when the
-// system does not tell.
+// system does not tell. The web page puts the game's data beside this one,
+// where an installed game's would be: kWebProgramFolder/../share/yojishot/.
+inline constexpr const char* kWebProgramFolder = "/yojishot/bin/";
 std::string RunningProgramFolder();
 
 // The user's home folder: $HOME, else the password database's; empty
@@ -45,5 +47,11 @@ bool HasGraphicsDevice();
 // the desktop) writes its standard output and error to the console it was
 // started from, when there is one. Elsewhere nothing to do.
 void UseParentConsole();
+
+// Makes the files written since the last call lasting, all of them or none.
+// The web keeps its files in memory over the browser's IndexedDB, and stores
+// them there in one transaction, waiting for it; elsewhere each write is
+// already on the disk when it returns.
+bool StoreChanges(std::string& error);
 
 }  // namespace media

@@ -20,6 +20,10 @@ std::string Utf8Of(const fs::path& path) { return path.string(); }
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
 std::string RunningProgramFolder() {
+#ifdef __EMSCRIPTEN__
+  // The page puts the data where an installed game's would be.
+  return kWebProgramFolder;
+#endif
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
   if (ec || !program.has_parent_path()) return {};
@@ -57,8 +61,16 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 
 void UseParentConsole() {}
 
-// A device node of a graphics card (Mesa's, NVIDIA's, or WSL's).
+#ifndef __EMSCRIPTEN__  // the web's is in web/storage.cpp
+bool StoreChanges(std::string&) { return true; }
+#endif
+
+// A device node of a graphics card (Mesa's, NVIDIA's, or WSL's); the
+// browser always draws with WebGL.
 bool HasGraphicsDevice() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#endif
   for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
     if (access(node, F_OK) == 0) return true;
   return false;

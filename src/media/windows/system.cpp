@@ -95,6 +95,8 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 
 bool HasGraphicsDevice() { return true; }
 
+bool StoreChanges(std::string&) { return true; }
+
 void UseParentConsole() {
   // A handle the starter gave (a pipe, a file, a console) is kept as it is.
   const auto given = [](DWORD which) {
