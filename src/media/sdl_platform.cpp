@@ -522,7 +522,11 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION: TranslatePointer(e.motion); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;
+    // A finger moves the pointer while it touches and clicks as it lifts,
+    // so that the cannon can be brought under a letter before it shoots.
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if ((e.type == SDL_MOUSEBUTTONUP) != (e.button.which == SDL_TOUCH_MOUSEID)) break;
       if (const int code = ButtonCode(e.button.button)) {
         pending_.push_back({InputKind::MouseDown, code, 0.0});
         if (code == kButtonLeft && e.button.clicks == 2) pending_.push_back({InputKind::DblClick, 0, 0.0});

@@ -21,8 +21,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv 
 
 std::string RunningProgramFolder() {
 #ifdef __EMSCRIPTEN__
-  // The page puts the data where an installed game's would be.
-  return kWebProgramFolder;
+  // A page unpacks the game's data where an installed game keeps it; under
+  // node the programs run from their build folder, which the system hides.
+  std::error_code missing;
+  const bool inPage = fs::is_directory(std::string(kWebProgramFolder) + "../share/yojishot/data", missing);
+  return inPage ? kWebProgramFolder : "";
 #endif
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
