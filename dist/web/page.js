@@ -364,7 +364,8 @@
     const [data, wasm] = await Promise.all([fetchUnpacked('yojishot.data.gz'), fetchUnpacked('yojishot.wasm.gz')]);
     window.Module = {
       canvas,
-      preRun: [mountSaves],
+      // A measurement may set the game's environment (YOJISHOT_TIMING_LOG).
+      preRun: [mountSaves, () => Object.assign(ENV, window.yojishotEnvironment || {})],
       getPreloadedPackage: () => data,
       instantiateWasm: (imports, done) => {
         WebAssembly.instantiate(wasm, imports).then((made) => done(made.instance));

@@ -1,6 +1,9 @@
 #include "media/sdl_platform.h"
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -561,7 +564,17 @@ bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
   while (pending_.empty()) {
     const int32_t left = static_cast<int32_t>(deadline - SDL_GetTicks());
     if (left <= 0) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser runs its events while the game sleeps. SDL would wait in
+    // steps of 1 ms, which a browser stretches to 4 ms each: one sleep to
+    // the deadline keeps the pace, and what came meanwhile waits a frame.
+    if (SDL_PollEvent(&e))
+      Translate(e);
+    else
+      emscripten_sleep(static_cast<unsigned>(left));
+#else
     if (SDL_WaitEventTimeout(&e, left)) Translate(e);
+#endif
   }
   event = pending_.front();
   pending_.pop_front();
