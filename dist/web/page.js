@@ -125,7 +125,10 @@
     window.dispatchEvent(new KeyboardEvent(type, { key: k.key, code: k.code, keyCode, which: keyCode, bubbles: true }));
   }
 
+  // Every frame of the browser: the touch keys of the screen shown, and a
+  // note while closing the page would lose solved words.
   function showKeys() {
+    $('leave-note').hidden = !(gameRunning && Module._yojishot_page_state() & 2);
     const keys = gameRunning && touchUsed ? UTF8ToString(Module._yojishot_screen_keys()) : '';
     if (keys !== shownKeys) {
       shownKeys = keys;
