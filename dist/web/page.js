@@ -349,6 +349,7 @@
     gameRunning = false;
     shownKeys = '';
     $('keys').replaceChildren();
+    $('leave-note').hidden = true;
     if (document.fullscreenElement) document.exitFullscreen();
     $('ended').hidden = false;
     if (status !== 0) say('ゲームはエラーで終了しました（' + status + '）');
