@@ -42,7 +42,8 @@ TEST(SimScript, DumpWithoutNamesListsEveryVariableInItsOrder) {
   testing_support::TempDir app;
   std::istringstream script("start\ndump\n");
   std::ostringstream out, errors;
-  ASSERT_EQ(sim::RunScript(script, out, errors, {app.path, testing_support::AssetDir(), {}}), 0) << errors.str();
+  ASSERT_EQ(sim::RunScript(sim::LinesOf(script), out, errors, {app.path, testing_support::AssetDir(), {}}), 0)
+      << errors.str();
   const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(out.str());
   std::vector<std::string> names;
   for (const auto& [name, value] : dump.items()) names.push_back(name);

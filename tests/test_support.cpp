@@ -271,7 +271,7 @@ SimResult RunSim(const std::string& script, const std::string& appDir, const std
   std::istringstream in(script);
   std::ostringstream out, err;
   SimResult result;
-  result.status = sim::RunScript(in, out, err, options);
+  result.status = sim::RunScript(sim::LinesOf(in), out, err, options);
   result.errors = err.str();
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) result.lines.push_back(nlohmann::json::parse(line));

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "line_source.h"
 #include "list_timing.h"
 #include "media/system.h"
 #include "media/headless_platform.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     for (const std::string& problem : r.problems) std::cerr << "yojishot-sim: " << problem << '\n';
     status = r.problems.empty() ? 0 : 1;
   } else {
-    status = sim::RunScript(std::cin, std::cout, std::cerr, options);
+    status = sim::RunScript(sim::StandardInputLines(), std::cout, std::cerr, options);
   }
   if (!madeDir.empty()) {
     std::error_code ec;

@@ -521,10 +521,14 @@ void Session::Run(const std::string& command, Line& line) {
 
 }  // namespace
 
-int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Options& options) {
+LineSource LinesOf(std::istream& in) {
+  return [&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); };
+}
+
+int RunScript(const LineSource& nextLine, std::ostream& out, std::ostream& err, const Options& options) {
   auto session = std::make_unique<Session>(options);
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  for (int number = 1; nextLine(line); ++number) {
     const size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     std::istringstream args(line);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "line_source.h"
+
 namespace sim {
 
 struct Options {
@@ -14,8 +16,10 @@ struct Options {
   std::vector<std::string> lists;  // --list FILE, in order
 };
 
-// Returns the exit status: 0, or 2 after a bad line (named on `err`).
-int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Options& options);
+// Runs the script's commands as their lines come, answering each before the
+// next is read. Returns the exit status: 0, or 2 after a bad line (named on
+// `err`).
+int RunScript(const LineSource& nextLine, std::ostream& out, std::ostream& err, const Options& options);
 
 // Plays a whole game with the built-in player as fast as it can, rendering
 // every frame in memory as the real game composes it, and prints one JSON
