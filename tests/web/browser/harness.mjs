@@ -118,7 +118,8 @@ export async function openGame(context, url, { page } = {}) {
   page.on('console', (m) => {
     if (m.type() === 'error') page.problems.push(m.text());
   });
-  await context.addInitScript(offerStateProbe, STATE_FILE);
+  if (!context.offersStateProbe) await context.addInitScript(offerStateProbe, STATE_FILE);
+  context.offersStateProbe = true;
   await page.goto(url);
   return page;
 }
@@ -223,8 +224,12 @@ export function storedFiles(page) {
           resolve(files);
           return;
         }
-        if (cursor.value.contents && cursor.key.startsWith(saves + '/')) {
-          files[cursor.key.slice(saves.length + 1)] = Array.from(cursor.value.contents);
+        // The bytes as the page's memory held them: a signed array when
+        // the game wrote them.
+        const bytes = cursor.value.contents;
+        if (bytes && cursor.key.startsWith(saves + '/')) {
+          files[cursor.key.slice(saves.length + 1)] = Array.from(new Uint8Array(bytes.buffer, bytes.byteOffset,
+            bytes.byteLength));
         }
         cursor.continue();
       };

@@ -109,6 +109,23 @@ export async function solveOneIdiom(page, act, { patience = 4 * PATIENCE } = {})
   return state;
 }
 
+// Fires until one more letter stands in the answer row (any letter). A
+// saved game may hold a letter that flies for ever (its DY is not saved):
+// only bullets in flight are waited for.
+export async function catchOneLetter(page, act) {
+  const first = await gameState(page);
+  const placed = chars(first.Answers[first.WordCount] || '').length;
+  const until = Date.now() + 2 * PATIENCE;
+  let state = first;
+  while (chars(state.Answers[state.WordCount] || '').length === placed) {
+    if (Date.now() > until) throw new Error('no letter caught in time');
+    const shooting = state.Bullets.some((b) => b.Active === SET);
+    if (!shooting && state.Letters.some((l, i) => scrolling(l) && hitsSurely(state, i))) await act('fire');
+    state = await gameState(page);
+  }
+  return state;
+}
+
 // Keys alone: Up fires, Down throws away.
 export const byKeys = (page) => (move) => page.keyboard.press(move === 'fire' ? 'ArrowUp' : 'ArrowDown');
 
