@@ -104,6 +104,13 @@ struct RealGame {
 // The web page asks between two frames what the game shows: the one game
 // of the page, set while it runs.
 const lists::Play* pagePlay = nullptr;
+
+// The game's loop waits for the browser (Asyncify), and a main that returns
+// after such a wait returns to no one: the runtime never calls the page's
+// Module.onExit. The page is told here instead.
+EM_JS(void, TellThePageTheGameEnded, (int status), {
+  if (Module.onExit) Module.onExit(status);
+});
 #endif
 
 int Play(const cli::CommandLine& command, const media::GameFolders& folders) {
@@ -112,6 +119,7 @@ int Play(const cli::CommandLine& command, const media::GameFolders& folders) {
   pagePlay = real.play.get();
   const int status = frame::RunGame(*real.play, *real.platform);
   pagePlay = nullptr;
+  TellThePageTheGameEnded(status);
   return status;
 #else
   return frame::RunGame(*real.play, *real.platform);
