@@ -52,8 +52,11 @@ export async function serveSite(root = SITE) {
 
 // --- Browsers ---
 
+// A profile folder of its own, removed when the tests end.
 export function freshProfileDir() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'yojishot-profile-'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'yojishot-profile-'));
+  process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  return dir;
 }
 
 // Chromium on a profile folder, which outlives the browser: a restart on
@@ -165,11 +168,12 @@ export async function waitForState(page, holds, what) {
   throw new Error(`${what} did not come`);
 }
 
-// The title with its pictures settled (they move in over the first frames).
-export async function waitForTitle(page) {
+// The title, with its pictures settled (they move in over the first
+// frames) unless `settled` is false.
+export async function waitForTitle(page, { settled = true } = {}) {
   await page.waitForFunction(() => window.runtimeInitialized && Module._yojishot_page_state() === 1, null,
     { timeout: PATIENCE * 2 });
-  return waitForState(page, (s) => s.TitleLetters[0].Y === 100, 'the settled title');
+  return waitForState(page, (s) => !settled || s.TitleLetters[0].Y === 100, 'the settled title');
 }
 
 // The first click or key only starts the page (browsers play sound only
@@ -248,6 +252,32 @@ export function putSavedFiles(page, files) {
     }
     return new Promise((resolve, reject) => FS.syncfs(false, (err) => (err ? reject(err) : resolve())));
   }, { saves: SAVES, files: Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Array.from(v)])) });
+}
+
+// Stores files of the save folder in the browser before the game starts,
+// as IDBFS keeps them (database and schema version 21 of Emscripten 3.1.6),
+// from another page of the site: the game reads them as it starts.
+export async function storeBeforeStart(page, url, files) {
+  await page.goto(url + 'LICENSE.txt');
+  await page.evaluate(({ saves, files }) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open(saves, 21);
+    opening.onupgradeneeded = () => {
+      opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const writing = opening.result.transaction('FILE_DATA', 'readwrite');
+      const store = writing.objectStore('FILE_DATA');
+      for (const [name, bytes] of Object.entries(files)) {
+        store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, saves + '/' + name);
+      }
+      writing.oncomplete = () => {
+        opening.result.close();
+        resolve();
+      };
+      writing.onerror = () => reject(writing.error);
+    };
+  }), { saves: SAVES, files: Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Array.from(v)])) });
 }
 
 // --- Pictures ---

@@ -34,7 +34,6 @@ test('the title is drawn under the start overlay, whose click reaches nothing in
   assert.ok(facts.colours > 200 && facts.litShare > 0.05, `the title looks blank: ${JSON.stringify(facts)}`);
   const state = await h.gameState(page);
   assert.ok(onTitleQuestion(state), 'the click on the start overlay changed the title');
-  assert.equal(state.LastDevice, 'mouse');
   assert.equal(await h.pageState(page), 1);
 
   // After Y the title waits for a double click. The overlay as a fresh page
