@@ -7,6 +7,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const SITE = process.env.YOJISHOT_SITE;
@@ -48,6 +49,14 @@ export async function serveSite(root = SITE) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// The site served for the tests of one file: its url once they run.
+export function siteForTests() {
+  const served = {};
+  before(async () => Object.assign(served, await serveSite()));
+  after(() => served.close());
+  return served;
 }
 
 // --- Browsers ---
@@ -127,6 +136,13 @@ export async function openGame(context, url, { page } = {}) {
   return page;
 }
 
+// A page of the game in a fresh profile, closed when the test `t` ends.
+export async function gameInFreshProfile(t, url, options = {}) {
+  const context = await openProfile(freshProfileDir(), options);
+  t.after(() => context.close());
+  return { context, page: await openGame(context, url) };
+}
+
 // --- The game's state ---
 
 // Module._yojishot_page_state(): 1 the title, 2 a game with solved idioms;
@@ -168,9 +184,9 @@ export async function waitForState(page, holds, what) {
   throw new Error(`${what} did not come`);
 }
 
-// The title, with its pictures settled (they move in over the first
-// frames) unless `settled` is false.
-export async function waitForTitle(page, { settled = true } = {}) {
+// The title; with `settled`, once its pictures have moved in (over its
+// first frames), as a screenshot wants it.
+export async function waitForTitle(page, { settled = false } = {}) {
   await page.waitForFunction(() => window.runtimeInitialized && Module._yojishot_page_state() === 1, null,
     { timeout: PATIENCE * 2 });
   return waitForState(page, (s) => !settled || s.TitleLetters[0].Y === 100, 'the settled title');

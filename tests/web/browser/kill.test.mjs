@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 import { byKeys, catchOneLetter } from './play.mjs';
 
@@ -39,11 +39,7 @@ const KILLS = [
   { name: '10 ms after kiroku.txt.new is asked', write: 2, at: 'inside', hold: 0, after: 10, finds: 'either' },
 ];
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
+const site = h.siteForTests();
 
 // Tells the test of each write of IDBFS to IndexedDB and each commit
 // (yojishotStoreStep), holding each write's transaction open `hold` ms:
@@ -77,7 +73,7 @@ async function gameOnTitle(dir, saves) {
   const page = context.pages()[0] || await context.newPage();
   if (saves) await h.storeBeforeStart(page, site.url, saves);
   await h.openGame(context, site.url, { page });
-  return { context, page, title: await h.waitForTitle(page, { settled: false }) };
+  return { context, page, title: await h.waitForTitle(page) };
 }
 
 for (const kill of KILLS) {
