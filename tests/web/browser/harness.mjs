@@ -7,6 +7,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const SITE = process.env.YOJISHOT_SITE;
@@ -50,10 +51,21 @@ export async function serveSite(root = SITE) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
+// The site served for the tests of one file: its url once they run.
+export function siteForTests() {
+  const served = {};
+  before(async () => Object.assign(served, await serveSite()));
+  after(() => served.close());
+  return served;
+}
+
 // --- Browsers ---
 
+// A profile folder of its own, removed when the tests end.
 export function freshProfileDir() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'yojishot-profile-'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'yojishot-profile-'));
+  process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  return dir;
 }
 
 // Chromium on a profile folder, which outlives the browser: a restart on
@@ -124,6 +136,13 @@ export async function openGame(context, url, { page } = {}) {
   return page;
 }
 
+// A page of the game in a fresh profile, closed when the test `t` ends.
+export async function gameInFreshProfile(t, url, options = {}) {
+  const context = await openProfile(freshProfileDir(), options);
+  t.after(() => context.close());
+  return { context, page: await openGame(context, url) };
+}
+
 // --- The game's state ---
 
 // Module._yojishot_page_state(): 1 the title, 2 a game with solved idioms;
@@ -165,11 +184,12 @@ export async function waitForState(page, holds, what) {
   throw new Error(`${what} did not come`);
 }
 
-// The title with its pictures settled (they move in over the first frames).
-export async function waitForTitle(page) {
+// The title; with `settled`, once its pictures have moved in (over its
+// first frames), as a screenshot wants it.
+export async function waitForTitle(page, { settled = false } = {}) {
   await page.waitForFunction(() => window.runtimeInitialized && Module._yojishot_page_state() === 1, null,
     { timeout: PATIENCE * 2 });
-  return waitForState(page, (s) => s.TitleLetters[0].Y === 100, 'the settled title');
+  return waitForState(page, (s) => !settled || s.TitleLetters[0].Y === 100, 'the settled title');
 }
 
 // The first click or key only starts the page (browsers play sound only
@@ -248,6 +268,32 @@ export function putSavedFiles(page, files) {
     }
     return new Promise((resolve, reject) => FS.syncfs(false, (err) => (err ? reject(err) : resolve())));
   }, { saves: SAVES, files: Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Array.from(v)])) });
+}
+
+// Stores files of the save folder in the browser before the game starts,
+// as IDBFS keeps them (database and schema version 21 of Emscripten 3.1.6),
+// from another page of the site: the game reads them as it starts.
+export async function storeBeforeStart(page, url, files) {
+  await page.goto(url + 'LICENSE.txt');
+  await page.evaluate(({ saves, files }) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open(saves, 21);
+    opening.onupgradeneeded = () => {
+      opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const writing = opening.result.transaction('FILE_DATA', 'readwrite');
+      const store = writing.objectStore('FILE_DATA');
+      for (const [name, bytes] of Object.entries(files)) {
+        store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, saves + '/' + name);
+      }
+      writing.oncomplete = () => {
+        opening.result.close();
+        resolve();
+      };
+      writing.onerror = () => reject(writing.error);
+    };
+  }), { saves: SAVES, files: Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Array.from(v)])) });
 }
 
 // --- Pictures ---

@@ -1,15 +1,11 @@
 // A round by the keyboard alone: the arrows move the cannon, Up shoots,
 // Down throws a wrong row away, until one idiom is solved.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 import { SET, byKeys, solveOneIdiom, startNewGame, waitForPageState } from './play.mjs';
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
+const site = h.siteForTests();
 
 // Holds an arrow until the cannon has moved `far` pixels that way.
 async function holdUntilMoved(page, key, far) {
@@ -21,9 +17,7 @@ async function holdUntilMoved(page, key, far) {
 }
 
 test('keys alone move the cannon and solve an idiom', async (t) => {
-  const context = await h.openProfile(h.freshProfileDir());
-  t.after(() => context.close());
-  const page = await h.openGame(context, site.url);
+  const { page } = await h.gameInFreshProfile(t, site.url);
   await h.waitForTitle(page);
   await page.keyboard.press('Enter'); // only starts the page
   await startNewGame(page);

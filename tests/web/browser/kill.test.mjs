@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 import { byKeys, catchOneLetter } from './play.mjs';
 
@@ -39,11 +39,7 @@ const KILLS = [
   { name: '10 ms after kiroku.txt.new is asked', write: 2, at: 'inside', hold: 0, after: 10, finds: 'either' },
 ];
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
+const site = h.siteForTests();
 
 // Tells the test of each write of IDBFS to IndexedDB and each commit
 // (yojishotStoreStep), holding each write's transaction open `hold` ms:
@@ -72,20 +68,19 @@ function watchStores(hold) {
   });
 }
 
-async function gameOnTitle(dir) {
+async function gameOnTitle(dir, saves) {
   const context = await h.openProfile(dir);
-  const page = await h.openGame(context, site.url);
+  const page = context.pages()[0] || await context.newPage();
+  if (saves) await h.storeBeforeStart(page, site.url, saves);
+  await h.openGame(context, site.url, { page });
   return { context, page, title: await h.waitForTitle(page) };
 }
 
 for (const kill of KILLS) {
   test(`killed ${kill.name}, the restarted game finds the ${kill.finds} saved game whole`, async (t) => {
     const dir = h.freshProfileDir();
-    let { context, page } = await gameOnTitle(dir);
+    let { context, page, title } = await gameOnTitle(dir, OLD);
     t.after(() => context.close().catch(() => {}));
-    await h.putSavedFiles(page, OLD);
-    await page.reload();
-    const title = await h.waitForTitle(page);
     assert.equal(title.SaveGrid[0][0], 650, 'the saved game of the fixtures is not offered');
 
     // The saved game continued, one more letter in its row: both files change.
@@ -97,22 +92,26 @@ for (const kill of KILLS) {
     const fresh = {};
     let writes = 0;
     let writesAsked = 0;
+    let killing = false;
+    let done;
     const killed = new Promise((resolve) => {
-      const killSoon = () => setTimeout(() => {
-        writesAsked = writes;
-        h.killBrowser(context);
-        resolve();
-      }, kill.after);
-      page.exposeFunction('yojishotStoreStep', (step, where, bytes) => {
-        if (step === 'write') {
-          ++writes;
-          const name = path.basename(where).replace(/\.new$/, '');
-          if (name in OLD && !(name in fresh)) fresh[name] = bytes;
-          if (kill.at === 'inside' && writes === kill.write) killSoon();
-        } else if (kill.at === 'committed' && writes === kill.write) {
-          killSoon();
-        }
-      });
+      done = resolve;
+    });
+    // Once: later steps (an fsync that stores nothing new) come too.
+    const killSoon = () => !killing && (killing = true) && setTimeout(() => {
+      writesAsked = writes;
+      h.killBrowser(context);
+      done();
+    }, kill.after);
+    await page.exposeFunction('yojishotStoreStep', (step, where, bytes) => {
+      if (step === 'write') {
+        ++writes;
+        const name = path.basename(where).replace(/\.new$/, '');
+        if (name in OLD && !(name in fresh)) fresh[name] = bytes;
+        if (kill.at === 'inside' && writes === kill.write) killSoon();
+      } else if (kill.at === 'committed' && writes === kill.write) {
+        killSoon();
+      }
     });
     await page.evaluate(watchStores, kill.hold);
     await page.keyboard.press('Escape');

@@ -1,7 +1,7 @@
 // A word list added through the page stays in the browser and is offered
 // on the title; L plays it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 
 const LIST_TITLE = '試しの熟語';
@@ -15,19 +15,13 @@ const WORDS = [
 ];
 const LIST = Buffer.from(`#title: ${LIST_TITLE}\n${WORDS.map((w) => w.join('\t')).join('\n')}\n`);
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
+const site = h.siteForTests();
 
 const offered = (state) => state.ListOffer.choices.map((c) => c.title);
 
 test('a list added through the file input is offered after a reload, and L plays it', async (t) => {
-  const context = await h.openProfile(h.freshProfileDir());
-  t.after(() => context.close());
-  const page = await h.openGame(context, site.url);
-  const bare = await h.waitForTitle(page);
+  const { page } = await h.gameInFreshProfile(t, site.url);
+  const bare = await h.waitForTitle(page, { settled: true });
   assert.deepEqual(offered(bare), ['標準']);
   await h.dismissStart(page);
   const box = await h.canvasBox(page);
@@ -38,7 +32,7 @@ test('a list added through the file input is offered after a reload, and L plays
   await page.setInputFiles('#list-file', { name: 'shiken.tsv', mimeType: 'text/tab-separated-values', buffer: LIST });
   await reloading;
   await page.reload(); // and once more: it is kept in the browser, not in the page
-  const title = await h.waitForTitle(page);
+  const title = await h.waitForTitle(page, { settled: true });
   assert.deepEqual(offered(title), ['標準', LIST_TITLE]);
   assert.equal(title.ListTitle, '標準', 'an added list is offered, not chosen');
   assert.deepEqual((await h.storedFiles(page))['lists/shiken.tsv'], Array.from(LIST));

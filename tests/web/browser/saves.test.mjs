@@ -5,23 +5,17 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 import { SET, byKeys, solveOneIdiom, startNewGame, waitForPageState } from './play.mjs';
 
 const FIXTURES = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../fixtures');
 const PAIR = ['record2.dat', 'kiroku.txt'];
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
+const site = h.siteForTests();
 
-async function gameInFreshProfile(t, dir = h.freshProfileDir()) {
-  const context = await h.openProfile(dir);
-  t.after(() => context.close());
-  const page = await h.openGame(context, site.url);
+async function gameInFreshProfile(t) {
+  const { context, page } = await h.gameInFreshProfile(t, site.url);
   await h.waitForTitle(page);
   await h.dismissStart(page);
   return { context, page };

@@ -1,19 +1,13 @@
 // One tab at a time plays: a second tab of the same profile is refused and
 // writes nothing.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
+const site = h.siteForTests();
 
 test('a second tab of the same profile is refused and writes nothing', async (t) => {
-  const context = await h.openProfile(h.freshProfileDir());
-  t.after(() => context.close());
-  const first = await h.openGame(context, site.url);
+  const { context, page: first } = await h.gameInFreshProfile(t, site.url);
   await h.waitForTitle(first);
   await h.putSavedFiles(first, { 'kiroku.txt': Buffer.from('kept\r\n') });
   const before = await h.storedFiles(first);
@@ -41,6 +35,8 @@ test('a second tab of the same profile is refused and writes nothing', async (t)
 
   // Once the first tab is closed, the second one plays after a reload.
   await first.close();
+  await second.waitForFunction(async () => !(await navigator.locks.query()).held
+    .some((lock) => lock.name === 'yojishot-game'), null, { timeout: h.PATIENCE });
   await second.reload();
   await h.waitForTitle(second);
   assert.ok(await second.locator('#busy').isHidden());

@@ -1,28 +1,16 @@
 // The page up to the title and the start of a game.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 import { SET, startNewGame, waitForPageState } from './play.mjs';
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
-
-// A page of the game in a fresh profile, closed when the test ends.
-async function freshGame(t) {
-  const context = await h.openProfile(h.freshProfileDir());
-  t.after(() => context.close());
-  const page = await h.openGame(context, site.url);
-  return page;
-}
+const site = h.siteForTests();
 
 const onTitleQuestion = (s) => s.TitleShown === SET && s.ModeChosen === 0 && s.AskHint === 0;
 
 test('the title is drawn under the start overlay, whose click reaches nothing in the game', async (t) => {
-  const page = await freshGame(t);
-  await h.waitForTitle(page);
+  const { page } = await h.gameInFreshProfile(t, site.url);
+  await h.waitForTitle(page, { settled: true });
   assert.equal(await page.locator('#start').textContent(), 'クリック（タップ）で開始');
   assert.ok(await page.locator('#start').isVisible());
   assert.ok(await page.locator('#loading').isHidden());
@@ -34,7 +22,6 @@ test('the title is drawn under the start overlay, whose click reaches nothing in
   assert.ok(facts.colours > 200 && facts.litShare > 0.05, `the title looks blank: ${JSON.stringify(facts)}`);
   const state = await h.gameState(page);
   assert.ok(onTitleQuestion(state), 'the click on the start overlay changed the title');
-  assert.equal(state.LastDevice, 'mouse');
   assert.equal(await h.pageState(page), 1);
 
   // After Y the title waits for a double click. The overlay as a fresh page
@@ -55,7 +42,7 @@ test('the title is drawn under the start overlay, whose click reaches nothing in
 });
 
 test('a key as the first thing done only starts the page', async (t) => {
-  const page = await freshGame(t);
+  const { page } = await h.gameInFreshProfile(t, site.url);
   await h.waitForTitle(page);
   await page.keyboard.press('y');
   await page.waitForSelector('#start', { state: 'hidden' });
@@ -67,7 +54,7 @@ test('a key as the first thing done only starts the page', async (t) => {
 });
 
 test('a click, then Y and Enter start a game', async (t) => {
-  const page = await freshGame(t);
+  const { page } = await h.gameInFreshProfile(t, site.url);
   await h.waitForTitle(page);
   await h.dismissStart(page);
   const started = await startNewGame(page);

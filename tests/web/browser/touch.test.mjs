@@ -1,15 +1,11 @@
 // Touch alone: the on-screen keys answer the title, a finger moves the
 // cannon and lifting it fires.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as h from './harness.mjs';
 import { SET } from './play.mjs';
 
-let site;
-before(async () => {
-  site = await h.serveSite();
-});
-after(() => site.close());
+const site = h.siteForTests();
 
 // The browser rounds a touch to whole page pixels: a game pixel either way.
 const near = (x, wanted) => Math.abs(x - wanted) <= 1;
@@ -38,9 +34,7 @@ function finger(page, cdp) {
 }
 
 test('touch alone answers the title with the on-screen keys, aims and fires', async (t) => {
-  const context = await h.openProfile(h.freshProfileDir(), { touch: true });
-  t.after(() => context.close());
-  const page = await h.openGame(context, site.url);
+  const { context, page } = await h.gameInFreshProfile(t, site.url, { touch: true });
   await h.waitForTitle(page);
   assert.deepEqual(await keyLabels(page), [], 'keys shown before any touch');
 
