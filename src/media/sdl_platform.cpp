@@ -567,11 +567,16 @@ bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
 #ifdef __EMSCRIPTEN__
     // The browser runs its events while the game sleeps. SDL would wait in
     // steps of 1 ms, which a browser stretches to 4 ms each: one sleep to
-    // the deadline keeps the pace, and what came meanwhile waits a frame.
+    // just before the deadline, as a browser's timer wakes late, and the
+    // last millisecond waited out here keep the desktop's pace. What came
+    // meanwhile waits a frame.
     if (SDL_PollEvent(&e))
       Translate(e);
+    else if (left > 1)
+      emscripten_sleep(static_cast<unsigned>(left - 1));
     else
-      emscripten_sleep(static_cast<unsigned>(left));
+      while (static_cast<int32_t>(deadline - SDL_GetTicks()) > 0) {
+      }
 #else
     if (SDL_WaitEventTimeout(&e, left)) Translate(e);
 #endif
