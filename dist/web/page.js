@@ -286,7 +286,7 @@
   function readExport(text) {
     const data = JSON.parse(text);
     if (!data || data.kind !== EXPORT_KIND || data.version !== 1 || typeof data.files !== 'object') {
-      throw new Error('四字熟語シューティングのデータではありません');
+      throw new Error('四字熟語砲のデータではありません');
     }
     const files = {};
     for (const [path, base64] of Object.entries(data.files)) {
