@@ -104,22 +104,9 @@ export function killBrowser(context) {
 }
 
 // Makes the game tell its state to tests (its state probe, a file in the
-// page's memory), whatever else the page gives it. Runs before the page's
-// own script, which sets window.Module.
+// page's memory), through the environment the page gives the game.
 function offerStateProbe(stateFile) {
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (made) => {
-      if (made && made !== module && Array.isArray(made.preRun)) {
-        made.preRun.push(() => {
-          ENV.YOJISHOT_STATE_FILE = stateFile;
-        });
-      }
-      module = made;
-    },
-  });
+  window.yojishotEnvironment = { ...window.yojishotEnvironment, YOJISHOT_STATE_FILE: stateFile };
 }
 
 // A page of the game in the profile, its errors collected in page.problems.
