@@ -266,3 +266,17 @@ expect_empty() {
   share=$(differs_from_background "$1" "$2" "$3" "$4" "$5" "$6")
   [ "$share" -le "$7" ] || fail "$8 is on $(basename "$1") (${share}% of its area differs from the background)"
 }
+# shot_once_empty FILE X Y W H PERCENT WHAT: screenshots into FILE until the
+# region is empty as expect_empty has it. The game has drawn its frame when
+# it says so, but a busy X server may show it a little later; a region that
+# stays drawn for three seconds fails.
+shot_once_empty() {
+  local share
+  for _ in $(seq 30); do
+    import -window root "$1"
+    share=$(differs_from_background "$1" "$2" "$3" "$4" "$5" "$6")
+    [ "$share" -le "$7" ] && return 0
+    sleep 0.1
+  done
+  fail "$8 is on $(basename "$1") (${share}% of its area differs from the background)"
+}

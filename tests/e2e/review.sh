@@ -67,11 +67,10 @@ back=$(pixels_differing "$shots/review_top.png" "$shots/review_home.png")
 xdotool key Escape
 wait_for '.ReviewShown == 0' "the review closed by Esc"
 wait_frames 2
-import -window root "$shots/review_closed.png"
-expect_drawn "$shots/review_closed.png" 16 370 152 150 200 20 "the game-clear picture after the review"
 # Left of the game-clear picture and below the score, the panel was drawn.
 expect_drawn "$shots/review_top.png" 16 130 110 10 240 70 "the review's panel on the left"
-expect_empty "$shots/review_closed.png" 16 130 110 10 240 10 "the review's panel after closing"
+shot_once_empty "$shots/review_closed.png" 16 130 110 10 240 10 "the review's panel after closing"
+expect_drawn "$shots/review_closed.png" 16 370 152 150 200 20 "the game-clear picture after the review"
 
 xdotool key Escape
 ended_with "Esc on the game-clear screen"
