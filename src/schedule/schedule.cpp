@@ -107,7 +107,7 @@ std::string DecodeDayLine(std::string_view line, Day& lastDay) {
 std::string DecodeWordLine(std::string_view line, Schedule& schedule) {
   const std::vector<std::string_view> fields = Fields(line);
   if (fields.size() < 3) return "expected the stage, the day it is due and the word";
-  // A word holds no space: what follows it is not part of it.
+  // A word holds no space: a line of more fields is none the game wrote.
   if (fields.size() > 3) return "more than the stage, the day it is due and the word";
   WordDue due;
   int stage = 0;
