@@ -106,7 +106,7 @@ TEST(GameFlowClear, RecordCheckEffectsMusicAndFile) {
     EXPECT_EQ(g.Cannon.Active, kSet);
     EXPECT_EQ(g.SaveGrid[save::kScoreRow][save::kScoresColumn], 0);
     EXPECT_EQ(g.SaveGrid[save::kHighScoreRow][save::kScoresColumn], c.record ? 650 : 15000);
-    EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/record2.dat", "data/study.txt"}));
+    EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/record2.dat", "data/study.txt", "data/review.txt"}));
     EXPECT_EQ(ReadBytes(h.dir.path + "data/record2.dat"), save::EncodeSaveGrid(g.SaveGrid));
     EXPECT_FALSE(h.p.Ended());
   }

@@ -230,8 +230,10 @@ TEST(ListGame, TheStudyRecordCountsByWordSoAnEditedListKeepsItsFigures) {
   ExpectNoBuiltInFiles(h);
 }
 
+// The practice of a recording of the first format.
 TEST(ListGame, ThePracticeOfAListTakesItsWeakWordsByWordAfterTheListIsReordered) {
   HeadlessGame h(22);
+  h.play.spacedReview = false;
   // The list reversed since the figures were kept: rows 50..55 as 55..50.
   std::string reversed;
   for (int i = 55; i >= 50; --i) reversed += ListText(i, 1);

@@ -47,7 +47,10 @@ void WriteBuiltInStudy(const HeadlessGame& h, const std::string& lines) {
 
 TEST(ListTitle, WithNothingToChooseTheTitleIsTheBuiltInGamesAloneAndLDoesNothing) {
   HeadlessGame h;
-  // Two weak idioms are too few to practise.
+  // Nothing drawn yet: no review. (The practice of the most missed words,
+  // which a recording of the first format replays, is offered from three:
+  // two are too few.)
+  h.play.spacedReview = false;
   WriteBuiltInStudy(h, "0 3 1 挙措進退\n1 2 0 気宇壮大\n2 4 4 半死半生\n");
   h.Start();
   EXPECT_FALSE(lists::ChoiceShown(h.play.offer));
@@ -151,7 +154,8 @@ TEST(ListTitle, ALongTitleIsShortenedButNeverTheKey) {
   HeadlessGame h;
   const std::string title = "とても長い名前の四字熟語のリストです第一集";
   WriteBytes(ListsFolder(h) + "long.tsv", ListText(0, 6, title));
-  // Four of its words missed: its practice is offered after it.
+  // Four of its words missed: its review is offered after it, the four due
+  // today and two never drawn to fill the second round.
   std::string study = "drawn answered word\n";
   for (int i = 0; i < 4; ++i) study += "2 1 " + std::string(game::kIdiomTable[i].idiom) + "\n";
   WriteBytes(testing_support::ListSaves(h, "long.tsv") + "study.txt", study);
@@ -165,7 +169,7 @@ TEST(ListTitle, ALongTitleIsShortenedButNeverTheKey) {
   const struct {
     const char* head;
     const char* tail;
-  } cases[] = {{"出題：", "（6語）　Ｌキー：切り替え"}, {"出題：苦手な熟語（", "・4語）　Ｌキー：切り替え"}};
+  } cases[] = {{"出題：", "（6語）　Ｌキー：切り替え"}, {"出題：復習（", "・6語）　Ｌキー：切り替え"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.head);
     Press(h, media::kKeyL);
@@ -178,7 +182,7 @@ TEST(ListTitle, ALongTitleIsShortenedButNeverTheKey) {
     EXPECT_EQ(page::FitText(shown, 16, 640 - 50 - 10), shown) << "it fits the screen";
   }
   input::DispatchEvent(h.play, h.p, {media::InputKind::PadDown, media::kPadGuide, 0.0, media::PadFaces::PlayStation});
-  EXPECT_TRUE(line().ends_with("…・4語）　□ボタン：切り替え"));
+  EXPECT_TRUE(line().ends_with("…・6語）　□ボタン：切り替え"));
 
   // At 12 points a kanji is 16 pixels, a digit 8: the whole line is 408.
   EXPECT_EQ(frame::FitLine({"出題：", "一二三四五六七八九十", "（5語）　Ｌキー：切り替え"}, 12, 408),
@@ -239,10 +243,12 @@ TEST(ListTitle, LongMessagesBreakAfterASpaceAndLongNotesEndInAnEllipsis) {
   EXPECT_EQ(page::FitText("abcdefgh", 12, 48), "abcd…");
 }
 
-// The practice list: idioms drawn and answered less often than drawn, the
-// most missed first and equals in the table's order, at most thirty.
+// The practice of a recording of the first format: idioms drawn and
+// answered less often than drawn, the most missed first and equals in the
+// table's order, at most thirty.
 TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {
   HeadlessGame h;
+  h.play.spacedReview = false;
   WriteBuiltInStudy(h, "0 4 1 挙措進退\n1 2 2 気宇壮大\n2 5 1 半死半生\n3 1 0 千紫万紅\n4 3 2 剛毅木訥\n");
   h.Start();
   ASSERT_EQ(h.play.offer.choices.size(), 2u);
@@ -255,6 +261,7 @@ TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {
   EXPECT_EQ(h.g.Pool, practice.pool);
 
   HeadlessGame many;
+  many.play.spacedReview = false;
   std::string lines;
   for (int i = 0; i < 40; ++i)
     lines += std::to_string(i) + " " + std::to_string(2 + i % 3) + " 1 " + game::kIdiomTable[i].idiom + "\n";
@@ -267,6 +274,7 @@ TEST(ListTitle, ThePracticeOfTheBuiltInGameIsMadeFromItsStudyRecord) {
 
 TEST(ListTitle, APracticeGameCountsInTheStudyRecordButItsScoreIsNeverABest) {
   HeadlessGame h(5);
+  h.play.spacedReview = false;
   WriteBuiltInStudy(h, "10 3 0 勢力伯仲\n20 2 1 急転直下\n30 4 1 雲散霧消\n40 1 0 以心伝心\n");
   h.Start();
   Press(h, media::kKeyL);

@@ -10,6 +10,7 @@
 
 #include "autoplay.h"
 #include "frame/run_game.h"
+#include "game/idiom_table.h"
 #include "media/headless_platform.h"
 #include "replay/calls.h"
 #include "replay/checkpoint.h"
@@ -481,6 +482,28 @@ std::string Replaced(const std::string& text, const std::string& from, const std
 
 const std::string kOtherMaterial = "material built-in 0123456789abcdef";
 
+// The day the game saw is kept: the replay gives it back whatever the day
+// where it runs. Here the day decides what the review offers: a word falls
+// due on the recorded day, so another day replays another title.
+TEST(RecordReplay, TheDayTheGameSawIsKeptAndGivenBack) {
+  Recorded recorded;
+  const std::string idiom = game::kIdiomTable[7].idiom;
+  std::filesystem::create_directories(recorded.dir.path + "data");
+  std::ofstream(recorded.dir.path + "data/study.txt") << "index drawn answered idiom\n7 1 1 " << idiom << "\n";
+  std::ofstream(recorded.dir.path + "data/review.txt") << "day 2027-01-01\nstage due word\n1 2027-03-05 " << idiom
+                                                       << "\n";
+  recorded.p.today = {2027, 3, 5};
+  PlaySavedGame(recorded);
+  const std::string text = recorded.Finish();
+  ASSERT_NE(text.find("\ndate 2027-03-05\n"), std::string::npos);
+  const auto replayed = ReplayText(text);
+  EXPECT_EQ(replayed->verdict.outcome, Outcome::Identical) << replayed->verdict.where;
+  const auto earlier = ReplayText(Replaced(text, "\ndate 2027-03-05\n", "\ndate 2027-03-01\n"));
+  EXPECT_EQ(earlier->verdict.outcome, Outcome::Differs) << "nothing due on that day";
+  const auto damaged = ReplayText(Replaced(text, "\ndate 2027-03-05\n", "\ndate 2027-13-05\n"));
+  EXPECT_EQ(damaged->verdict.outcome, Outcome::Damaged) << damaged->verdict.where;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordingOpened,
     testing::Values(
@@ -490,8 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"an empty file", [](const std::string&) { return std::string(); }, false, 2,
                    "it is not a yojishot recording"},
         HeaderCase{"another format",
-                   [](const std::string& t) { return Replaced(t, "yojishot-recording 1", "yojishot-recording 2"); },
-                   false, 2, "it is a recording of format 2; this yojishot reads format 1"},
+                   [](const std::string& t) { return Replaced(t, "yojishot-recording 2", "yojishot-recording 3"); },
+                   false, 2, "it is a recording of format 3; this yojishot reads formats 1 to 2"},
         HeaderCase{"another game version",
                    [](const std::string& t) { return Replaced(t, "game " YOJISHOT_VERSION, "game 0.9.0"); }, false, 2,
                    "it was recorded by yojishot 0.9.0, this is yojishot " YOJISHOT_VERSION},

@@ -196,7 +196,8 @@ TEST_F(UnreadableRecord, AGameClearDoesNotWriteOverIt) {
   h.StartPlaying();
   h.g.Score = 15000;
   game::ClearGame(h.g, h.p);
-  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt"})) << "the study record alone";
+  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt", "data/review.txt"}))
+      << "the study record and its review schedule alone";
   EXPECT_EQ(ReadBytes(Data(h) + "record2.dat"), before);
 
   HeadlessGame next;
@@ -391,9 +392,10 @@ TEST(SaveSimWrites, FailAfterOneFailsTheLettersFileOfASave) {
   ASSERT_EQ(r.lines.size(), 2u);
   EXPECT_EQ(r.lines[0]["files"], nlohmann::json::array({"data/record2.dat", "data/kiroku.txt"}));
   EXPECT_EQ(r.lines[0]["ended"], false);
-  EXPECT_EQ(r.lines[1]["files"], nlohmann::json::array({"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
+  EXPECT_EQ(r.lines[1]["files"],
+            nlohmann::json::array({"data/record2.dat", "data/kiroku.txt", "data/study.txt", "data/review.txt"}));
   EXPECT_EQ(r.lines[1]["ended"], true);
-  EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
+  EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt", "review.txt"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -439,7 +441,7 @@ TEST(SaveCommitted, AGameClearFinishesTheSaveBeforeWritingTheRecordAlone) {
   testing::internal::CaptureStderr();
   game::ClearGame(h.g, h.p);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
+  EXPECT_EQ(Names(Data(h)), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt", "review.txt"}));
   EXPECT_EQ(ReadBytes(Data(h) + "kiroku.txt"), FixtureLetters());
   EXPECT_EQ(save::SavedScore(save::DecodeSaveGrid(ReadBytes(Data(h) + "record2.dat"))), 0) << "the clear is written";
 
@@ -480,7 +482,7 @@ TEST(SaveCommitted, ASaveFinishedAtTheNextStartThenAGameClearLeavesNothingBehind
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(told, "") << "no save was cut short";
   EXPECT_EQ(r.lines[0]["SaveGrid"][save::kScoreRow][save::kScoresColumn], 0) << "the cleared game is not offered";
-  EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt"}));
+  EXPECT_EQ(Names(app.path + "data"), (std::set<std::string>{"record2.dat", "kiroku.txt", "study.txt", "review.txt"}));
 }
 
 }  // namespace

@@ -506,7 +506,8 @@ TEST_P(SaveRoundTrip, ResumedGameEqualsTheSavedOne) {
   input::KeyDown(a.play, a.p, media::kKeyEsc);
   input::KeyDown(a.play, a.p, media::kKeyY);
   ASSERT_TRUE(a.p.Ended());
-  EXPECT_EQ(a.p.files, (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
+  EXPECT_EQ(a.p.files,
+            (std::vector<std::string>{"data/record2.dat", "data/kiroku.txt", "data/study.txt", "data/review.txt"}));
 
   HeadlessGame b(9);
   PutSavedGame(b, ReadBytes(GridPath(a)), ReadBytes(LettersPath(a)));
@@ -543,7 +544,8 @@ TEST(SaveRoundTripSim, SavedInOneRunResumedInTheNext) {
   EXPECT_EQ(first.lines[1]["files"], nlohmann::json::array({"data/record2.dat"}));
   EXPECT_EQ(first.lines[2]["ended"], true);
   EXPECT_EQ(first.lines[2]["status"], 0);
-  EXPECT_EQ(first.lines[2]["files"], nlohmann::json::array({"data/record2.dat", "data/kiroku.txt", "data/study.txt"}));
+  EXPECT_EQ(first.lines[2]["files"],
+            nlohmann::json::array({"data/record2.dat", "data/kiroku.txt", "data/study.txt", "data/review.txt"}));
 
   const auto second = RunSim("seed 8\nstart\nframe 95\ndraws\nkey Y\ndump\n", app.path);
   ASSERT_EQ(second.status, 0) << second.errors;
@@ -866,8 +868,9 @@ TEST(SaveLifetime, GameOverAfterResumingLeavesTheSavedGameForTheNextStart) {
   EXPECT_EQ(h.g.Dying, kClear);
   input::KeyDown(h.play, h.p, media::kKeyEsc);  // no word yet: quits
   ASSERT_TRUE(h.p.Ended());
-  // Only the study record, at the game over; quitting writes nothing.
-  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt"}));
+  // Only the study record and its review schedule, at the game over;
+  // quitting writes nothing.
+  EXPECT_EQ(h.p.files, (std::vector<std::string>{"data/study.txt", "data/review.txt"}));
   EXPECT_EQ(ReadBytes(GridPath(h)), FixtureGrid());
 }
 

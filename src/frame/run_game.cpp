@@ -57,7 +57,7 @@ void StartUp(lists::Play& play, media::Platform& p, Loop& loop) {
   g.SaveFolder = game::MakeAppPath(p.SaveFolder());
   LoadEffects(g, p);
   save::ReadSaveGrid(g, p);
-  save::RecoverStudy(g, p);
+  save::RecoverStudy(g, p, play.spacedReview);
   g.MusicOn = game::kSet;
   media::PlayMusic(p, game::DataFile(g.AppPath, media::kGameTuneFile));
   g.MusicTick = game::AsTick(p.Now());

@@ -14,9 +14,9 @@ void CountDraw(Game& g) {
   if (g.DrawCount != PassDraws(g)) return;
   std::fill(g.Drawn.begin(), g.Drawn.end(), kClear);
   std::fill(g.Solved.begin(), g.Solved.end(), kClear);
-  // Only the first pass's count starts again; a full count after the second
-  // marks the end of the game.
-  if (g.CycleCount == 0) g.DrawCount = 0;
+  // Only a pass with another after it starts its count again; a full count
+  // after the last marks the end of the game.
+  if (g.CycleCount + 1 < g.Passes) g.DrawCount = 0;
   ++g.CycleCount;
 }
 
@@ -44,7 +44,7 @@ std::vector<Word> BuiltInWords() {
 
 void LoadIdioms(Game& g) { UseWords(g, BuiltInWords(), EveryWord(kIdiomCount)); }
 
-void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool) {
+void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool, int16_t passes) {
   const size_t n = words.size();
   g.Idiom.resize(n);
   g.Reading.resize(n);
@@ -57,6 +57,8 @@ void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool
   g.Drawn.assign(n, kClear);
   g.Solved.assign(n, kClear);
   g.Pool = std::move(pool);
+  g.Passes = passes;
+  // Room for two passes' rows whatever the passes: one size for every game.
   const size_t rows = 2 * static_cast<size_t>(PassDraws(g));
   g.Answers.assign(rows, std::string());
   g.AnswerIdiom.assign(rows, 0);

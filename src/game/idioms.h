@@ -1,5 +1,6 @@
 // The words in play and the draw pool: every word of the pool comes exactly
-// once per pass, three draws a round, two passes a game. The built-in table
+// once per pass, three draws a round, two passes a game (one for the
+// review). The built-in table
 // of 102 idioms makes passes of 34 rounds; a pool that three does not divide
 // ends each pass with a round filled up from words drawn before.
 #pragma once
@@ -22,8 +23,9 @@ struct Word {
 // The built-in table, all of it in the pool.
 void LoadIdioms(Game& g);
 // These words in play, a pass drawing those of `pool` (indices into
-// `words`, at least three), with room for every answer row of a game.
-void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool);
+// `words`, at least three), with room for every answer row of a game, which
+// makes `passes` passes (1 or 2).
+void UseWords(Game& g, const std::vector<Word>& words, std::vector<int16_t> pool, int16_t passes = kGamePasses);
 
 // The built-in table as words to play.
 std::vector<Word> BuiltInWords();
@@ -42,18 +44,18 @@ int16_t DrawIdiom(Game& g, media::Platform& p);
 void DrawCandidates(Game& g, media::Platform& p);
 
 // Draws made so far in a game whose pool counters are these, with passes of
-// `passDraws` draws: 0..2 passes.
-inline int DrawsSoFar(int cycleCount, int drawCount, int passDraws = kIdiomCount) {
-  if (cycleCount >= 2) return 2 * passDraws;
+// `passDraws` draws: 0..`passes` passes.
+inline int DrawsSoFar(int cycleCount, int drawCount, int passDraws = kIdiomCount, int passes = kGamePasses) {
+  if (cycleCount >= passes) return passes * passDraws;
   return cycleCount == 1 ? passDraws + drawCount : drawCount;
 }
-inline int DrawsSoFar(const Game& g) { return DrawsSoFar(g.CycleCount, g.DrawCount, PassDraws(g)); }
+inline int DrawsSoFar(const Game& g) { return DrawsSoFar(g.CycleCount, g.DrawCount, PassDraws(g), g.Passes); }
 
-// Every draw of the game has been made: both passes are over.
-inline bool AllDrawsPlayed(const Game& g) { return g.CycleCount == 2 && g.DrawCount == PassDraws(g); }
+// Every draw of the game has been made: every pass is over.
+inline bool AllDrawsPlayed(const Game& g) { return g.CycleCount == g.Passes && g.DrawCount == PassDraws(g); }
 
 // The draws the game will still make after the round in play.
-inline int DrawsToCome(const Game& g) { return 2 * PassDraws(g) - DrawsSoFar(g); }
+inline int DrawsToCome(const Game& g) { return g.Passes * PassDraws(g) - DrawsSoFar(g); }
 
 // The twelve characters of the round's three candidates, in draw order.
 std::string CandidateLetters(const Game& g);

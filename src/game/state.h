@@ -69,6 +69,8 @@ inline std::vector<int16_t> EveryWord(int n) {
   return words;
 }
 
+inline constexpr int16_t kGamePasses = 2;
+
 struct Game {
   // Moving things.
   Actor Cannon;
@@ -91,6 +93,9 @@ struct Game {
   std::vector<int16_t> Pool = EveryWord(kIdiomCount);
   int16_t DrawCount = 0;
   int16_t CycleCount = 0;
+  // The passes a game makes through its pool: two, or one for the spaced
+  // review, whose due words come once each.
+  int16_t Passes = kGamePasses;
   std::array<int16_t, kCandidateCount> Candidates{};
   std::array<std::string, kLetterCount> LetterText;
 

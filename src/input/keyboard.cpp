@@ -94,6 +94,7 @@ void Answer(lists::Play& play, media::Platform& p, bool yes) {
     g.ModeChosen = kSet;
     StartWithHints(g, p, hintMode);
   } else if (OnEndScreen(g) && g.AskHint == kSet) {
+    lists::UseChosenReview(play);
     StartWithHints(g, p, hintMode);
   }
 }

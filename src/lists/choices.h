@@ -1,8 +1,10 @@
 // What the title offers to play, and the L key that steps through it: the
 // built-in idioms (標準), each list of the command line and of the lists
-// folder, and after each of them the practice of its most missed words
-// (苦手な熟語) when there are at least three. With nothing to choose the
-// title is the built-in game's alone.
+// folder, and after each of them its practice: the spaced review of its
+// words (復習) once any of them was drawn, or in a recording of the first
+// format the practice of its most missed words (苦手な熟語) when there are
+// at least three. With nothing to choose the title is the built-in game's
+// alone.
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@ namespace lists {
 
 inline constexpr const char* kBuiltInTitle = "標準";
 inline constexpr const char* kPracticeTitle = "苦手な熟語";
+inline constexpr const char* kReviewTitle = "復習";
 // More list files than this in the lists folder are left out, with a message.
 inline constexpr size_t kMostListFiles = 100;
 
@@ -37,7 +40,21 @@ bool ChosenPlayable(const Offer& offer);
 // The words of a choice: its list's, or for a practice its source's.
 const std::vector<Entry>& WordsOf(const Offer& offer, const Choice& choice);
 // A list's words in play, as game::UseWords puts any words.
-void PlayWords(game::Game& g, const std::vector<Entry>& words, std::vector<int16_t> pool);
+void PlayWords(game::Game& g, const std::vector<Entry>& words, std::vector<int16_t> pool,
+               int16_t passes = game::kGamePasses);
+
+// The spaced review's calendar: the platform's day.
+schedule::Day ClockDay(media::Platform& p);
+// The schedule of the words of the choice at `source`.
+std::string SchedulePath(const Play& play, int source);
+// A game of the words of the choice at `source` ended and left `after`: its
+// review offers what is due now, and is offered from the first word drawn.
+void RenewReview(Play& play, media::Platform& p, int source, const schedule::Schedule& after,
+                 schedule::Day clockDay);
+
+// A new game from an end screen: a review plays what is due by now (a
+// review with nothing due plays its words again).
+void UseChosenReview(Play& play);
 
 // The L key on the title: the next choice; when it can be played its words
 // and best score are put in play, and its saved game is the one offered.

@@ -116,10 +116,10 @@ std::string ListSavesFolder(const std::string& saves, std::string_view file) {
 
 std::string BuiltInSavesFolder(const std::string& saves) { return saves + kListSavesFolder + kBuiltInFolder; }
 
-void ReadChoiceFiles(media::Platform& p, Choice& choice, const std::vector<Entry>& words) {
+void ReadChoiceFiles(media::Platform& p, Choice& choice, const std::vector<Entry>& words, bool withSchedule) {
   Recover(p, SavedGamePaths(choice));
   if (choice.kind == ChoiceKind::List) {
-    Recover(p, {choice.folder + kWordStudyFile});
+    Recover(p, save::StudyGroup(choice.folder + kWordStudyFile, withSchedule));
     ReadBest(p, choice);
   }
   ReadSaved(p, choice, words);

@@ -44,7 +44,9 @@ std::string BuiltInSavesFolder(const std::string& saves);
 // or a damaged one, is kept aside (game.txt.bad) and the choice's savedNote
 // says why; a damaged best score is kept aside too. One the disk cannot
 // read is left as it is, and nothing is written over it in this run.
-void ReadChoiceFiles(media::Platform& p, Choice& choice, const std::vector<Entry>& words);
+// With `withSchedule`, a list's study record is recovered together with
+// the review schedule beside it, as a game's end writes them.
+void ReadChoiceFiles(media::Platform& p, Choice& choice, const std::vector<Entry>& words, bool withSchedule);
 
 // The choice's saved game and (for a list) its best score, both or neither;
 // a cleared game cancels the saved game. Written once the saved game is in

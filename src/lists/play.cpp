@@ -39,31 +39,48 @@ void KeepClearedGame(game::Game& g, const Offer& offer, media::Platform& p, cons
   }
 }
 
-void RecordStudyOf(game::Game& g, const Offer& offer, media::Platform& p, save::GameEnd end) {
+// The choice whose words are in play: the built-in idioms or a list, also
+// for its practice.
+int SourceInPlay(const Offer& offer) {
   const Choice* choice = Chosen(offer);
-  const bool builtInWords =
-      !choice || choice->kind == ChoiceKind::BuiltIn || (choice->kind == ChoiceKind::Practice && choice->source == 0);
-  if (builtInWords) return save::RecordStudy(g, p, end);
-  save::RecordWordStudy(g, p, choice->folder + kWordStudyFile, end);
+  if (!choice) return 0;
+  return choice->kind == ChoiceKind::Practice ? choice->source : offer.chosen;
+}
+
+void RecordStudyOf(Play& play, media::Platform& p, save::GameEnd end) {
+  game::Game& g = play.game;
+  const int source = SourceInPlay(play.offer);
+  const Choice* words = play.offer.choices.empty() ? nullptr : &play.offer.choices[source];
+  const bool builtInWords = !words || words->kind == ChoiceKind::BuiltIn;
+  if (!play.spacedReview) {
+    if (builtInWords) return save::RecordStudy(g, p, end);
+    return save::RecordWordStudy(g, p, words->folder + kWordStudyFile, end);
+  }
+  save::ScheduleUpdate review{SchedulePath(play, source), ClockDay(p), {}, false};
+  if (builtInWords)
+    save::RecordStudy(g, p, end, &review);
+  else
+    save::RecordWordStudy(g, p, words->folder + kWordStudyFile, end, &review);
+  if (!review.done) return;
+  play.scheduleAfterGame = review.after;
+  if (words) RenewReview(play, p, source, review.after, review.clockDay);
 }
 
 // A game over or a game clear: its files, then its study record.
-void KeepEnd(game::Game& g, const Offer& offer, media::Platform& p, const game::EndReport& end) {
-  if (end.ending == game::Ending::GameClear) KeepClearedGame(g, offer, p, end);
-  RecordStudyOf(g, offer, p, save::GameEnd::Finished);
+void KeepEnd(Play& play, media::Platform& p, const game::EndReport& end) {
+  if (end.ending == game::Ending::GameClear) KeepClearedGame(play.game, play.offer, p, end);
+  RecordStudyOf(play, p, save::GameEnd::Finished);
 }
 
 }  // namespace
 
 Play::Play()
     : ends{[&offer = offer] { return ChosenKind(offer) != ChoiceKind::Practice; },
-           [&offer = offer](game::Game& g, media::Platform& p, const game::EndReport& end) {
-             KeepEnd(g, offer, p, end);
-           }} {
+           [this](game::Game&, media::Platform& p, const game::EndReport& end) { KeepEnd(*this, p, end); }} {
   game.Ends = &ends;
 }
 
-void RecordStudy(Play& play, media::Platform& p, save::GameEnd end) { RecordStudyOf(play.game, play.offer, p, end); }
+void RecordStudy(Play& play, media::Platform& p, save::GameEnd end) { RecordStudyOf(play, p, end); }
 
 save::SaveOutcome SaveGame(Play& play, media::Platform& p) {
   game::Game& g = play.game;
@@ -91,7 +108,9 @@ void ResumeGame(Play& play, media::Platform& p) {
   if (!choice.saved) return;
   const SavedGame& saved = *choice.saved;
   const std::vector<Entry>& words = WordsOf(play.offer, choice);
-  PlayWords(play.game, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool);
+  // The saved game says how many passes it makes.
+  PlayWords(play.game, words, saved.pool.empty() ? game::EveryWord(static_cast<int>(words.size())) : saved.pool,
+            saved.passes);
   save::RestoreSavedGame(play.game, p, saved);
 }
 

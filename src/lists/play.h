@@ -5,12 +5,15 @@
 // play each of these does exactly what the built-in game always did.
 #pragma once
 
+#include <optional>
+
 #include "game/ending.h"
 #include "game/state.h"
 #include "lists/offer.h"
 #include "media/platform.h"
 #include "save/save_grid.h"
 #include "save/study.h"
+#include "schedule/schedule.h"
 
 namespace lists {
 
@@ -25,6 +28,13 @@ struct Play {
   game::Game game;
   Offer offer;
   game::EndListener ends;
+  // The practice is the spaced review by the calendar (schedule/). A
+  // recording made before recordings kept the day replays the practice of
+  // the most missed words that it was made with.
+  bool spacedReview = true;
+  // The schedule of the words in play as the last game's end left it, for
+  // the review of that game's words.
+  std::optional<schedule::Schedule> scheduleAfterGame;
 };
 
 // The game's draws into the study record of the words in play: the

@@ -127,7 +127,7 @@ bool DecodeBody(Decoder& d, SavedGame& s) {
   std::vector<int32_t> score;
   std::vector<int16_t> lives, hint, pass, candidates, round, slot;
   if (!DecodePool(d, s) || !d.Numbers("score", 2, score) || !d.Numbers("lives", 1, lives) ||
-      !d.Numbers("hint", 2, hint) || !d.Numbers("pass", 2, pass) || !d.Numbers("drawn", -1, s.drawn) ||
+      !d.Numbers("hint", 2, hint) || !d.Numbers("pass", -1, pass) || !d.Numbers("drawn", -1, s.drawn) ||
       !d.Numbers("solved", -1, s.solved) || !d.Numbers("candidates", 3, candidates) ||
       !d.Numbers("round", 2, round) || !d.Numbers("slot", 2, slot) || !DecodeRows(d, s) || !DecodeLetters(d, s))
     return false;
@@ -136,8 +136,11 @@ bool DecodeBody(Decoder& d, SavedGame& s) {
   s.lives = lives[0];
   s.hintMode = hint[0];
   s.hintWord = hint[1];
+  // A review game's one pass follows its counters; two passes go unsaid.
+  if (pass.size() != 2 && pass.size() != 3) return d.Fail("the pass line does not hold two or three numbers");
   s.cycleCount = pass[0];
   s.drawCount = pass[1];
+  if (pass.size() == 3) s.passes = pass[2];
   std::copy(candidates.begin(), candidates.end(), s.candidates.begin());
   s.roundWords = round[0];
   if (round[1] != 0 && round[1] != 1) return d.Fail("the gold letter is not 0 or 1");
@@ -169,7 +172,8 @@ std::string EncodeSavedGame(const SavedGame& s) {
   out += "score " + std::to_string(s.score) + " " + std::to_string(s.lifeMark) + "\n";
   out += "lives " + std::to_string(s.lives) + "\n";
   out += "hint " + std::to_string(s.hintMode) + " " + std::to_string(s.hintWord) + "\n";
-  out += "pass " + std::to_string(s.cycleCount) + " " + std::to_string(s.drawCount) + "\n";
+  out += "pass " + std::to_string(s.cycleCount) + " " + std::to_string(s.drawCount) +
+         (s.passes == game::kGamePasses ? "" : " " + std::to_string(s.passes)) + "\n";
   out += "drawn" + Join(s.drawn) + "\n";
   out += "solved" + Join(s.solved) + "\n";
   out += "candidates" + Join({s.candidates.begin(), s.candidates.end()}) + "\n";

@@ -54,6 +54,7 @@ class HeadlessPlatform final : public Platform {
 
   uint32_t Now() override { return clock; }
   double Random() override { return rng.Next(); }
+  Date Today() override { return today; }
 
   void OpenDisplay() override {}
   void OpenSound() override {}
@@ -103,6 +104,8 @@ class HeadlessPlatform final : public Platform {
 
   uint32_t clock = 0;
   Rng rng;
+  // Tests and the sim set the calendar; a fixed day keeps runs the same.
+  Date today = kFixedDay;
   std::deque<InputEvent> pending;  // dispatched at the next dispatch point
 
   // Since the last time the sim read them.

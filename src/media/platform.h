@@ -14,6 +14,7 @@
 
 #include "media/draw_types.h"
 #include "media/pad_faces.h"
+#include "media/date.h"
 
 namespace media {
 
@@ -111,6 +112,8 @@ class Platform {
   virtual uint32_t Now() = 0;
   // Uniform in [0, 1).
   virtual double Random() = 0;
+  // The player's calendar day, for the spaced review.
+  virtual Date Today() = 0;
 
   // Start-up, in the game's order. Each throws PlatformError on failure.
   virtual void OpenDisplay() = 0;  // window, full screen, cursor hidden

@@ -20,6 +20,7 @@
 #include "media/rng.h"
 #include "media/error_box.h"
 #include "media/sdl_music.h"
+#include "media/system.h"
 #include "media/timing_log.h"
 #include "media/window_fit.h"
 
@@ -40,6 +41,7 @@ class SdlPlatform final : public Platform {
 
   uint32_t Now() override { return SDL_GetTicks(); }
   double Random() override { return rng_.Next(); }
+  Date Today() override { return LocalDate(); }
 
   void OpenDisplay() override;
   void OpenSound() override;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media/date.h"
+
 namespace media {
 
 // A UTF-8 path as the system's path type, and back.
@@ -37,6 +39,9 @@ std::string EnvironmentVariable(const char* name);
 // A new folder of the program's own under the system's temporary folder;
 // empty with the cause in `error` when it cannot be made.
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error);
+
+// The day on the local clock, as the player's calendar shows it.
+Date LocalDate();
 
 // Whether the machine has a graphics card to draw the window with. Without
 // one (a virtual X server) an emulated renderer costs more than scaling the

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <utility>
 
 #include "media/path_names.h"
@@ -157,6 +158,22 @@ std::optional<FontAnswer> ParseFont(std::span<const std::string> fields) {
   FontAnswer a;
   if (fields.size() != 2 || !ValueOf(kSuccessWords, fields[0], a.ok)) return std::nullopt;
   a.error = fields[1];
+  return a;
+}
+
+std::vector<std::string> Fields(const media::Date& a) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", a.year, a.month, a.day);
+  return {text};
+}
+
+std::optional<media::Date> ParseDate(std::span<const std::string> fields) {
+  media::Date a;
+  if (fields.size() != 1 || fields[0].size() != 10) return std::nullopt;
+  char extra = 0;
+  if (std::sscanf(fields[0].c_str(), "%4d-%2d-%2d%c", &a.year, &a.month, &a.day, &extra) != 3 ||
+      a.month < 1 || a.month > 12 || a.day < 1 || a.day > 31)
+    return std::nullopt;
   return a;
 }
 

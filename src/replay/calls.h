@@ -72,6 +72,7 @@ inline constexpr const char* kRecoverCall = "recover";
 inline constexpr const char* kKeepAsideCall = "keep-aside";
 inline constexpr const char* kListCall = "list";
 inline constexpr const char* kFontCall = "font";
+inline constexpr const char* kDateCall = "date";
 inline constexpr const char* kFailureCall = "fail";
 
 std::vector<std::string> Fields(const ReadAnswer& a);
@@ -81,6 +82,7 @@ std::vector<std::string> Fields(const KeepAsideAnswer& a);
 std::vector<std::string> Fields(const ListAnswer& a);
 std::vector<std::string> Fields(const FontAnswer& a);
 std::vector<std::string> Fields(const Failure& a);
+std::vector<std::string> Fields(const media::Date& a);
 
 // Each returns nothing when the fields do not have its layout.
 std::optional<ReadAnswer> ParseRead(std::span<const std::string> fields);
@@ -90,5 +92,6 @@ std::optional<KeepAsideAnswer> ParseKeepAside(std::span<const std::string> field
 std::optional<ListAnswer> ParseList(std::span<const std::string> fields);
 std::optional<FontAnswer> ParseFont(std::span<const std::string> fields);
 std::optional<Failure> ParseFailure(std::span<const std::string> fields);
+std::optional<media::Date> ParseDate(std::span<const std::string> fields);
 
 }  // namespace replay

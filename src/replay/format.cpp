@@ -288,12 +288,13 @@ Opening Reader::ReadHeader() {
     opening.refusal = "it is not a yojishot recording";
     return opening;
   }
-  if (format != kFormatVersion) {
-    opening.refusal = "it is a recording of format " + std::to_string(format) + "; this yojishot reads format " +
-                      std::to_string(kFormatVersion);
+  if (format < kOldestFormatVersion || format > kFormatVersion) {
+    opening.refusal = "it is a recording of format " + std::to_string(format) + "; this yojishot reads formats " +
+                      std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion);
     return opening;
   }
   Header header;
+  header.format = format;
   // count: the number of words after the key; none: as many as the first says.
   const auto field = [&](std::string_view key, std::optional<size_t> count) -> std::vector<std::string_view> {
     if (!damage.empty()) return {};

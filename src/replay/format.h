@@ -10,6 +10,7 @@
 //   lists 1 my-words.tsv                   the word lists of the command line
 //   read record2.dat ok AAAB...            a call with its answer: the name,
 //                                          then escaped fields
+//   date 2026-12-14                        the day the game asked for
 //   f 5 w 11 0 0                           one frame's small answers, ending
 //                                          with its flip
 //   - P0,27 m0 m0                          small answers that end no frame
@@ -38,7 +39,12 @@
 namespace replay {
 
 inline constexpr std::string_view kMagic = "yojishot-recording";
-inline constexpr int kFormatVersion = 1;
+// Format 2 keeps the day the game saw (the spaced review's calendar). A
+// recording of format 1 replays the game as it was then: its practice was
+// of the most missed words, with no calendar.
+inline constexpr int kFormatVersion = 2;
+inline constexpr int kOldestFormatVersion = 1;
+inline constexpr int kFirstFormatWithCalendar = 2;
 inline constexpr int kCheckpointEvery = 60;
 // Room for a saved file or a word list of a megabyte, as base64, on one line.
 inline constexpr size_t kLongestLine = 2 * 1024 * 1024;

@@ -56,6 +56,12 @@ uint32_t RecordingPlatform::Now() {
   return now;
 }
 
+media::Date RecordingPlatform::Today() {
+  const media::Date today = real_.Today();
+  WriteCall(kDateCall, Fields(today));
+  return today;
+}
+
 void RecordingPlatform::OpenDisplay() {
   Fallible("open-display", [&] { real_.OpenDisplay(); });
 }

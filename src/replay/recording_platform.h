@@ -29,6 +29,7 @@ class RecordingPlatform final : public media::Platform {
 
   uint32_t Now() override;
   double Random() override { return rng_.Next(); }
+  media::Date Today() override;
 
   void OpenDisplay() override;
   void OpenSound() override;

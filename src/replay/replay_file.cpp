@@ -44,6 +44,7 @@ Opened OpenRecording(const std::string& path, const ThisGame& self) {
 
 Verdict Replay(Reader& reader, const Header& header, lists::Play& play, media::Platform& under, Pace pace) {
   play.offer.requested = header.lists;
+  play.spacedReview = header.format >= kFirstFormatWithCalendar;
   ReplayingPlatform p(reader, header, under, play, pace);
   try {
     frame::RunGame(play, p);

@@ -20,7 +20,12 @@ std::string Joined(const std::vector<std::string>& names) {
 
 ReplayingPlatform::ReplayingPlatform(Reader& reader, const Header& header, media::Platform& under,
                                      const lists::Play& play, Pace pace)
-    : reader_(reader), under_(under), play_(play), pace_(pace), checkpointEvery_(header.checkpointEvery) {
+    : reader_(reader),
+      under_(under),
+      play_(play),
+      pace_(pace),
+      checkpointEvery_(header.checkpointEvery),
+      format_(header.format) {
   rng_.state = header.seed;
 }
 
@@ -102,6 +107,11 @@ uint32_t ReplayingPlatform::Now() {
   clock_ += Expect(ItemKind::Clock).clockStep;
   if (pace_ == Pace::Recorded) KeepPace(clock_);
   return clock_;
+}
+
+media::Date ReplayingPlatform::Today() {
+  if (format_ < kFirstFormatWithCalendar) return media::kFixedDay;
+  return ExpectCall(kDateCall, ParseDate).first;
 }
 
 // Waits until as much time has passed since the first reading as passed in

@@ -45,6 +45,7 @@ class ReplayingPlatform final : public media::Platform {
 
   uint32_t Now() override;
   double Random() override { return rng_.Next(); }
+  media::Date Today() override;
 
   void OpenDisplay() override;
   void OpenSound() override;
@@ -104,6 +105,7 @@ class ReplayingPlatform final : public media::Platform {
   Pace pace_;
   media::Rng rng_;
   int checkpointEvery_;
+  int format_;  // the recording's: what the replayed game is asked to be
   uint32_t clock_ = 0;
   int64_t frames_ = 0;
   Verdict verdict_;

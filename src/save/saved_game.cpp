@@ -93,12 +93,14 @@ std::string CheckCounters(const Context& c) {
 std::string CheckDrawPool(const Context& c) {
   const SavedGame& s = c.s;
   const int cycles = s.cycleCount, draws = s.drawCount;
-  if (!InRange(cycles, 0, 2) || !InRange(draws, 0, c.passDraws) || draws % 3 != 0 || (cycles == 2) != (draws == c.passDraws))
+  const int passes = s.passes;
+  if (!InRange(passes, 1, game::kGamePasses) || !InRange(cycles, 0, passes) || !InRange(draws, 0, c.passDraws) ||
+      draws % 3 != 0 || (cycles == passes) != (draws == c.passDraws))
     return "its draw counters are inconsistent: pass " + std::to_string(cycles) + ", draw " + std::to_string(draws);
   if (!PoolWords(s.drawn, c.pool) || !PoolWords(s.solved, c.pool))
     return "its drawn or solved idioms repeat one or are not idioms of the game";
   // A pass's last round fills up with words drawn before.
-  const int expected = cycles == 2 ? 0 : std::min<int>(draws, static_cast<int>(c.pool.size()));
+  const int expected = cycles == passes ? 0 : std::min<int>(draws, static_cast<int>(c.pool.size()));
   const int drawn = static_cast<int>(s.drawn.size());
   if (drawn != expected) return Describe("its drawn idioms do not match its draw count:", drawn);
   for (int16_t word : s.candidates)
@@ -138,7 +140,7 @@ std::string CheckProgress(const Context& c) {
   const SavedGame& s = c.s;
   const auto gone = std::count_if(s.letters.begin(), s.letters.end(), [](const SavedLetter& l) { return !l.active; });
   if (gone < 4 * s.roundWords) return "its words this round outnumber the letters it used";
-  const int drawsSoFar = game::DrawsSoFar(s.cycleCount, s.drawCount, c.passDraws);
+  const int drawsSoFar = game::DrawsSoFar(s.cycleCount, s.drawCount, c.passDraws, s.passes);
   if (static_cast<int>(s.rows.size()) > drawsSoFar - game::kCandidateCount + s.roundWords)
     return "its solved rows outnumber its rounds";
   return {};
@@ -215,6 +217,7 @@ SavedGame StoreSavedGame(const game::Game& g) {
   s.hintMode = g.HintMode;
   s.hintWord = g.HintMode == 1 ? g.HintIdiom : 0;
   s.cycleCount = g.CycleCount;
+  s.passes = g.Passes;
   s.drawCount = g.DrawCount;
   s.drawn = FlaggedWords(g.Drawn);
   s.solved = FlaggedWords(g.Solved);
@@ -244,6 +247,7 @@ void RestoreSavedGame(game::Game& g, media::Platform& p, const SavedGame& s) {
     g.GoldPos[r] = s.rows[r].goldPos;
   }
   g.CycleCount = s.cycleCount;
+  g.Passes = s.passes;
   g.DrawCount = s.drawCount;
   SetFlags(g.Drawn, s.drawn);
   SetFlags(g.Solved, s.solved);

@@ -41,6 +41,7 @@ struct SavedGame {
   int16_t lives = 0;
   int16_t hintMode = 0, hintWord = 0;  // the word only in hint mode 1
   int16_t cycleCount = 0, drawCount = 0;
+  int16_t passes = game::kGamePasses;  // one for a review game
   std::vector<int16_t> drawn, solved;  // the words with their flag set
   std::array<int16_t, game::kCandidateCount> candidates{};
   int16_t roundWords = 0;

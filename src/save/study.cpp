@@ -166,17 +166,55 @@ struct StudyFile {
   std::function<std::string()> encode;
 };
 
-void AddToStudy(game::Game& g, media::Platform& p, GameEnd end, const StudyFile& file) {
+// The figures of every word in play, as the record holds them now.
+std::vector<game::Tally> TalliesInPlay(const game::Game& g, const StudyFile& file) {
+  std::vector<game::Tally> tallies;
+  for (size_t word = 0; word < g.Idiom.size(); ++word) tallies.push_back(file.tallyOf(static_cast<int16_t>(word)));
+  return tallies;
+}
+
+// The schedule before the game: its file, or made from the record as it
+// stands before the game is added. False when a damaged one cannot be kept
+// aside, so that it must not be written over.
+bool ReadSchedule(const game::Game& g, media::Platform& p, const StudyFile& file, ScheduleUpdate& review) {
+  bool read = false;
+  const auto decode = [&](std::string_view bytes, std::string& error) {
+    read = schedule::DecodeSchedule(bytes, review.after, error);
+    return read;
+  };
+  const bool writable = ReadOrSetAside(p, review.path, schedule::kScheduleLimit, decode, "the review schedule");
+  if (!read) review.after = schedule::FirstSchedule(g.Idiom, TalliesInPlay(g, file), review.clockDay);
+  return writable;
+}
+
+void AddToSchedule(const game::Game& g, GameEnd end, ScheduleUpdate& review) {
+  const schedule::Day today = schedule::Today(review.after, review.clockDay);
+  for (const game::DrawnIdiom& draw : g.History.draws)
+    if (Counts(g, end, draw)) schedule::RecordDraw(review.after, g.Idiom[draw.idiom], draw.answered, today);
+  review.done = true;
+}
+
+void AddToStudy(game::Game& g, media::Platform& p, GameEnd end, const StudyFile& file, ScheduleUpdate* review) {
   if (g.History.state != HistoryState::Playing) return;
   g.History.state = HistoryState::Recorded;
   // A game saved again in the round it was resumed in has nothing to add.
   if (!AddsAnything(g, end)) return;
   const bool writable = ReadOrSetAside(p, file.path, file.limit, file.decode, "the study record");
+  const bool scheduleWritable = review && ReadSchedule(g, p, file, *review);
   AddGameTo(g, end, file.tallyOf);
   for (game::DrawnIdiom& draw : g.History.draws) draw.acrossGames = file.tallyOf(draw.idiom);
-  if (!writable) return;
+  if (review) AddToSchedule(g, end, *review);
+  const std::string record = file.encode();
+  const std::string schedule = review ? schedule::EncodeSchedule(review->after) : "";
+  std::vector<media::FileWrite> files;
+  if (writable) files.push_back({file.path, record});
+  if (scheduleWritable) files.push_back({review->path, schedule});
+  if (files.empty()) return;
   std::string error;
-  if (!p.WriteFile(file.path, file.encode(), error)) Warn(error + "; the study record is not updated");
+  if (p.WriteFiles(files, error) == media::WriteOutcome::NotWritten)
+    Warn(error + (review ? "; the study record is not updated, nor its review schedule" : "; the study record is not updated"));
+  else if (!error.empty())
+    Warn(error + "; the next start finishes writing the study record");
 }
 
 // What the record at `path` holds, fresh when it cannot be used.
@@ -227,22 +265,25 @@ bool DecodeWordStudy(std::string_view bytes, WordStudy& record, std::string& err
   return false;
 }
 
-void RecordStudy(game::Game& g, media::Platform& p, GameEnd end) {
+void RecordStudy(game::Game& g, media::Platform& p, GameEnd end, ScheduleUpdate* review) {
   StudyRecord record{};
   AddToStudy(g, p, end,
              {StudyPath(g), kStudyFileLimit,
               [&record](std::string_view bytes, std::string& error) { return DecodeStudy(bytes, record, error); },
               [&record](int16_t idiom) -> game::Tally& { return record[idiom]; },
-              [&record] { return EncodeStudy(record); }});
+              [&record] { return EncodeStudy(record); }},
+             review);
 }
 
-void RecordWordStudy(game::Game& g, media::Platform& p, const std::string& path, GameEnd end) {
+void RecordWordStudy(game::Game& g, media::Platform& p, const std::string& path, GameEnd end,
+                     ScheduleUpdate* review) {
   WordStudy record;
   AddToStudy(g, p, end,
              {path, kWordStudyLimit,
               [&record](std::string_view bytes, std::string& error) { return DecodeWordStudy(bytes, record, error); },
               [&](int16_t word) -> game::Tally& { return record[g.Idiom[word]]; },
-              [&record] { return EncodeWordStudy(record); }});
+              [&record] { return EncodeWordStudy(record); }},
+             review);
 }
 
 StudyRecord LookAtStudy(const game::Game& g, media::Platform& p) {
@@ -253,8 +294,24 @@ WordStudy LookAtWordStudy(media::Platform& p, const std::string& path) {
   return LookAt<WordStudy>(p, path, kWordStudyLimit, DecodeWordStudy);
 }
 
-void RecoverStudy(const game::Game& g, media::Platform& p) {
-  const std::string paths[] = {StudyPath(g)};
+schedule::Schedule LookAtSchedule(media::Platform& p, const std::string& path, const std::vector<std::string>& words,
+                                  const std::vector<game::Tally>& tallies, schedule::Day clockDay) {
+  schedule::Schedule kept;
+  std::string reason;
+  const auto decode = [&kept](std::string_view bytes, std::string& error) {
+    return schedule::DecodeSchedule(bytes, kept, error);
+  };
+  if (ReadRecordFile(p, path, schedule::kScheduleLimit, decode, reason) == RecordFile::Read) return kept;
+  return schedule::FirstSchedule(words, tallies, clockDay);
+}
+
+std::vector<std::string> StudyGroup(const std::string& studyPath, bool withSchedule) {
+  if (!withSchedule) return {studyPath};
+  return {studyPath, studyPath.substr(0, studyPath.rfind('/') + 1) + kScheduleFile};
+}
+
+void RecoverStudy(const game::Game& g, media::Platform& p, bool withSchedule) {
+  const std::vector<std::string> paths = StudyGroup(StudyPath(g), withSchedule);
   std::string error;
   if (p.RecoverFiles(paths, error) == media::FileRecovery::Failed) Warn(error);
 }

@@ -19,9 +19,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/state.h"
 #include "media/platform.h"
+#include "schedule/schedule.h"
 
 namespace save {
 
@@ -53,14 +55,34 @@ enum class GameEnd : uint8_t {
   SavedForLater, // saved on the way out: the round in play is counted by the game that continues it
 };
 
+// The spaced review's side of a game's end: the schedule beside the study
+// record follows the same draws and is written together with it. A
+// schedule that cannot be used is kept aside and made again from the record
+// (as it stood before this game), as is a missing one.
+struct ScheduleUpdate {
+  std::string path;            // the schedule file beside the record
+  schedule::Day clockDay = 0;  // the calendar's day at the game's end
+  schedule::Schedule after;    // filled in: the schedule once the game is in it
+  bool done = false;           // filled in: the game was added to `after`
+};
+
+// The schedule file beside a study record in `folder` (ending in '/').
+inline constexpr const char* kScheduleFile = "review.txt";
+
 // Adds the game's draws that the record counts (see GameEnd) to the record
 // on disk, once per game, and gives the review each drawn word's figures:
 // the built-in game's, or the list's at `path`. A record that cannot be
 // used is told, kept aside (path.bad) and a fresh one begins; one that
-// cannot be kept aside either is not written over. Nothing here ends the
-// game.
-void RecordStudy(game::Game& g, media::Platform& p, GameEnd end);
-void RecordWordStudy(game::Game& g, media::Platform& p, const std::string& path, GameEnd end);
+// cannot be kept aside either is not written over. With `review`, the
+// schedule follows. Nothing here ends the game.
+void RecordStudy(game::Game& g, media::Platform& p, GameEnd end, ScheduleUpdate* review = nullptr);
+void RecordWordStudy(game::Game& g, media::Platform& p, const std::string& path, GameEnd end,
+                     ScheduleUpdate* review = nullptr);
+
+// The schedule at `path` as the title sees it: the file, or when it is
+// missing or cannot be used, the first one made from `tallies` of `words`.
+schedule::Schedule LookAtSchedule(media::Platform& p, const std::string& path, const std::vector<std::string>& words,
+                                  const std::vector<game::Tally>& tallies, schedule::Day clockDay);
 
 // The record as the practice sees it: empty when it is missing or cannot be
 // used. Nothing is said or moved here: the game's end tells of a damaged
@@ -76,8 +98,12 @@ WordStudy LookAtWordStudy(media::Platform& p, const std::string& path);
 bool ReadOrSetAside(media::Platform& p, const std::string& path, size_t limit,
                     const std::function<bool(std::string_view bytes, std::string& error)>& decode, const char* what);
 
+// The files a game's end writes together: the study record at `studyPath`,
+// then, with the review, the schedule beside it.
+std::vector<std::string> StudyGroup(const std::string& studyPath, bool withSchedule);
+
 // Start-up: removes what a write of the built-in record cut short left
-// beside it.
-void RecoverStudy(const game::Game& g, media::Platform& p);
+// beside it; with `withSchedule`, of the record and its schedule together.
+void RecoverStudy(const game::Game& g, media::Platform& p, bool withSchedule = false);
 
 }  // namespace save

@@ -170,7 +170,7 @@ bool ParseDate(std::string_view text, Day& day) {
   return true;
 }
 
-std::string DateText(Day day) {
+media::Date DateOf(Day day) {
   const int z = day + 719468;
   const int era = (z >= 0 ? z : z - 146096) / 146097;
   const int dayOfEra = z - era * 146097;
@@ -179,13 +179,19 @@ std::string DateText(Day day) {
   const int monthFromMarch = (5 * dayOfYear + 2) / 153;
   const int dayOfMonth = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
   const int month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
-  const int year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, dayOfMonth};
+}
+
+Day DayOf(const media::Date& date) { return DayOf(date.year, date.month, date.day); }
+
+std::string DateText(Day day) {
+  const media::Date date = DateOf(day);
   std::string out;
-  AppendPadded(out, year, 4);
+  AppendPadded(out, date.year, 4);
   out += '-';
-  AppendPadded(out, month, 2);
+  AppendPadded(out, date.month, 2);
   out += '-';
-  AppendPadded(out, dayOfMonth, 2);
+  AppendPadded(out, date.day, 2);
   return out;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/history.h"
+#include "media/date.h"
 
 namespace schedule {
 
@@ -60,6 +61,9 @@ struct Schedule {
 Day DayOf(int year, int month, int day);
 bool ParseDate(std::string_view text, Day& day);
 std::string DateText(Day day);
+// The platform's calendar day, and back.
+Day DayOf(const media::Date& date);
+media::Date DateOf(Day day);
 
 // Today for the schedule: the clock's day, or the schedule's latest day
 // when the clock is behind it (set back), so nothing comes due earlier.

@@ -85,6 +85,8 @@ inline constexpr std::tuple kGameFields{
 // Who hears of a game's end: the play layer's, not the game's state.
 inline constexpr std::tuple kGameFieldsNotShown{
     Field{"Ends", &Game::Ends},
+    // One pass or two follows from the choice in play, which the offer shows.
+    Field{"Passes", &Game::Passes},
 };
 
 static_assert(NamesEveryField<Game>(std::tuple_cat(kGameFields, kGameFieldsNotShown)),

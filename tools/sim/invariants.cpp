@@ -79,7 +79,8 @@ void CheckRanges(const Game& g, Report& r) {
   r.Expect(g.RowY >= 140 && g.RowY <= 440 && (440 - g.RowY) % 30 == 0, "RowY is not a row");
   r.Expect(g.RowY == game::RowYFor(g.WordCount), "RowY does not follow WordCount");
   r.Expect(g.DrawCount >= 0 && g.DrawCount <= game::PassDraws(g), "DrawCount is outside the pass");
-  r.Expect(g.CycleCount >= 0 && g.CycleCount <= 2, "CycleCount is outside 0..2");
+  r.Expect(g.Passes == 1 || g.Passes == 2, "Passes is neither 1 nor 2");
+  r.Expect(g.CycleCount >= 0 && g.CycleCount <= g.Passes, "CycleCount is outside 0..Passes");
   r.Expect(g.HintMode == 1 || g.HintMode == 2, "HintMode is neither 1 nor 2 during a game");
   r.Expect(g.Score >= 0, "Score is negative");
   r.Expect(g.Cannon.X >= 0 && g.Cannon.X <= 590, "the cannon is off the screen");
@@ -112,7 +113,7 @@ void CheckDrawPool(const Game& g, Report& r) {
     r.Expect(inPool(static_cast<int16_t>(i)), "a word outside the pool is drawn");
   }
   const int pool = static_cast<int>(g.Pool.size());
-  if (g.CycleCount < 2) r.Expect(drawn == std::min<int>(g.DrawCount, pool), "the drawn words do not match DrawCount");
+  if (g.CycleCount < g.Passes) r.Expect(drawn == std::min<int>(g.DrawCount, pool), "the drawn words do not match DrawCount");
 }
 
 // The words in play are those the title chose, with room for every row.
@@ -141,7 +142,7 @@ void CheckReview(const Game& g, Report& r) {
   int inRound = 0;
   for (const game::DrawnIdiom& draw : g.History.draws) {
     r.Expect(draw.idiom >= 0 && draw.idiom < static_cast<int>(g.Idiom.size()), "the history names no idiom");
-    r.Expect(draw.round >= round && draw.round <= 2 * game::PassDraws(g) / game::kCandidateCount,
+    r.Expect(draw.round >= round && draw.round <= g.Passes * game::PassDraws(g) / game::kCandidateCount,
              "the history's rounds are out of order");
     inRound = draw.round == round ? inRound + 1 : 1;
     round = draw.round;

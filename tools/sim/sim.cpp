@@ -17,6 +17,7 @@
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
 #include "media/software_screen.h"
+#include "schedule/schedule.h"
 #include "state/vars.h"
 
 namespace sim {
@@ -92,6 +93,7 @@ class Session {
 
   // One handler a command; each reads its own arguments.
   void Seed(Line& line);
+  void DateCommand(Line& line);
   void StartCommand(Line& line);
   void FrameCommand(Line& line);
   void Wait(Line& line);
@@ -277,6 +279,18 @@ ordered_json Session::EventsJson() {
 void Session::Seed(Line& line) {
   platform_.rng.state = static_cast<uint64_t>(Number(line.args, "seed"));
   NoMore(line.args);
+}
+
+// The calendar's day for the whole run: the spaced review reads it at the
+// start and at each game's end.
+void Session::DateCommand(Line& line) {
+  std::string text;
+  line.args >> text;
+  NoMore(line.args);
+  if (started_) throw BadLine{"give the date before start"};
+  schedule::Day day = 0;
+  if (!schedule::ParseDate(text, day)) throw BadLine{"bad date \"" + text + "\" (YYYY-MM-DD)"};
+  platform_.today = schedule::DateOf(day);
 }
 
 void Session::StartCommand(Line& line) {
@@ -505,7 +519,7 @@ int Session::DiskStep() {
 void Session::Run(const std::string& command, Line& line) {
   using Handler = void (Session::*)(Line&);
   static const std::pair<const char*, Handler> kCommands[] = {
-      {"seed", &Session::Seed},         {"start", &Session::StartCommand}, {"frame", &Session::FrameCommand},
+      {"seed", &Session::Seed},         {"date", &Session::DateCommand},   {"start", &Session::StartCommand}, {"frame", &Session::FrameCommand},
       {"wait", &Session::Wait},         {"mouse", &Session::Mouse},        {"click", &Session::ClickCommand},
       {"dblclick", &Session::DoubleClick}, {"key", &Session::KeyCommand},  {"wheel", &Session::WheelCommand},
       {"keydown", &Session::KeyDownCommand}, {"keyup", &Session::KeyUpCommand}, {"pad", &Session::PadCommand},

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace media {
 
@@ -77,6 +78,13 @@ bool HasGraphicsDevice() {
   for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
     if (access(node, F_OK) == 0) return true;
   return false;
+}
+
+Date LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace media

@@ -115,4 +115,10 @@ void UseParentConsole() {
   std::atexit([] { SetConsoleOutputCP(consolePage); });
 }
 
+Date LocalDate() {
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  return {local.wYear, local.wMonth, local.wDay};
+}
+
 }  // namespace media
