@@ -136,12 +136,20 @@ press() {
 # must run meanwhile.
 wait_for() {
   local condition=$1 what=$2
+  becomes "$condition" "$what" "${3:-150}" && return
+  fail "$what did not come within $((${3:-150} / 10)) s"
+}
+
+# becomes CONDITION WHAT [TENTHS]: whether the state comes to CONDITION within
+# TENTHS tenths of a second (150 if not given).
+becomes() {
+  local condition=$1 what=$2
   for _ in $(seq "${3:-150}"); do
     alive || fail "the game ended while waiting for $what"
-    [ "$(state_of "$condition")" = true ] && return
+    [ "$(state_of "$condition")" = true ] && return 0
     sleep 0.1
   done
-  fail "$what did not come within $((${3:-150} / 10)) s"
+  return 1
 }
 
 # wait_frames N: until the game has shown N more frames, so that the screen

@@ -37,8 +37,16 @@ xdotool key y
 wait_for '.ModeChosen == -1' "the hint mode chosen"
 double_click_to_start
 for x in 100 300 500 700 900 200 400 600 800 150 350 550 750; do
-  xdotool mousemove "$x" 600
-  wait_for ".Cannon.X == $((x * 10 / 16))" "the cannon under the pointer"
+  # A busy X server may drop a motion: the pointer is moved off and back.
+  moved=false
+  for _ in 1 2 3; do
+    xdotool mousemove "$((x + 1))" 601 mousemove "$x" 600
+    if becomes ".Cannon.X == $((x * 10 / 16))" "the cannon under the pointer" 50; then
+      moved=true
+      break
+    fi
+  done
+  $moved || fail "the cannon under the pointer did not come within 15 s"
   xdotool click 1
 done
 xdotool mousemove 480 600
