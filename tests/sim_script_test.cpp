@@ -132,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"start\npad axis rightx 5\n", 2, "unknown pad axis \"rightx\""},
                     BadLine{"start\npad axis leftx 40000\n", 2, "bad axis value"},
                     BadLine{"start\npad axis leftx\n", 2, "missing axis value"},
-                    BadLine{"start\nautoplay 5 joystick\n", 2, "\"mouse\", \"keys\" or \"pad\""}));
+                    BadLine{"start\nautoplay 5 joystick\n", 2, "\"mouse\", \"keys\" or \"pad\""},
+                    BadLine{"letpass 一期一会 一期一\n", 1, "four characters, not \"一期一\""},
+                    BadLine{"letpass abcde\n", 1, "four characters, not \"abcde\""},
+                    BadLine{"letpass \xff\xfe\xfd\xfc\n", 1, "four characters"}));
 
 }  // namespace

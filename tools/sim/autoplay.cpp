@@ -159,7 +159,7 @@ bool CanFinish(const Game& g, const std::string& idiom, int placed) {
   return true;
 }
 
-std::vector<InputEvent> PlayRound(const Game& g) {
+std::vector<InputEvent> PlayRound(const Game& g, const LetPass& letPass) {
   if (AnyBulletInFlight(g)) return {};  // one letter at a time keeps the row in order
   for (const Actor& letter : g.Letters)
     if (Flying(letter)) return {};
@@ -168,7 +168,7 @@ std::vector<InputEvent> PlayRound(const Game& g) {
   bool anyMatch = false, finishable = false;
   for (int16_t candidate : g.Candidates) {
     const std::string& idiom = g.Idiom[candidate];
-    if (!idiom.starts_with(row)) continue;
+    if (letPass.contains(idiom) || !idiom.starts_with(row)) continue;
     anyMatch = true;
     finishable = finishable || CanFinish(g, idiom, placed);
     const std::string_view next = media::CodePointAt(idiom, placed);
@@ -177,8 +177,9 @@ std::vector<InputEvent> PlayRound(const Game& g) {
       if (const auto cx = AimAt(g, i)) return Fire(*cx);
     }
   }
-  if (!anyMatch) return {Click(media::kButtonRight)};  // the row went wrong: throw it away
-  if (finishable) return {};                           // wait until a needed letter can be hit
+  // The row went wrong, or spells only words let pass: throw it away.
+  if (placed > 0 && !anyMatch) return {Click(media::kButtonRight)};
+  if (finishable) return {};  // wait until a needed letter can be hit
   int scrolling = 0;
   for (const Actor& letter : g.Letters)
     if (Scrolling(letter)) ++scrolling;
@@ -195,12 +196,12 @@ std::vector<InputEvent> PlayRound(const Game& g) {
 
 }  // namespace
 
-std::vector<InputEvent> AutoplayStep(const lists::Play& play) {
+std::vector<InputEvent> AutoplayStep(const lists::Play& play, const LetPass& letPass) {
   const Game& g = play.game;
   if (g.TitleShown == kSet) return OnTitle(play);
   if (g.Dying || g.ClearShown || g.GameOverShown || g.SavePrompt || g.Paused) return {};
   if (g.Cannon.Active != kSet) return {};
-  std::vector<InputEvent> events = PlayRound(g);
+  std::vector<InputEvent> events = PlayRound(g, letPass);
   if (events.empty()) events = ShootHazard(g);
   // Wherever the cannon ends up this frame, nothing may fall on it.
   int cx = g.Cannon.X;
@@ -322,9 +323,9 @@ bool ShotFromHereWillDo(const Game& g, int aim) {
   return std::abs(g.Cannon.X - aim) <= 8;
 }
 
-std::vector<InputEvent> WithButtons(const lists::Play& play, const Buttons& b) {
+std::vector<InputEvent> WithButtons(const lists::Play& play, const Buttons& b, const LetPass& letPass) {
   const Game& g = play.game;
-  const Wish wish = WishOf(AutoplayStep(play));
+  const Wish wish = WishOf(AutoplayStep(play, letPass));
   Presser presser(g, b);
   for (int key : wish.keys) presser.Press(key == media::kKeyY ? b.yes : key == media::kKeyN ? b.no : key);
   if (wish.doubleClick) presser.Press(b.start);
@@ -342,11 +343,11 @@ std::vector<InputEvent> WithButtons(const lists::Play& play, const Buttons& b) {
 
 }  // namespace
 
-std::vector<InputEvent> AutoplayStep(const lists::Play& play, Controls controls) {
+std::vector<InputEvent> AutoplayStep(const lists::Play& play, Controls controls, const LetPass& letPass) {
   switch (controls) {
-    case Controls::Keyboard: return WithButtons(play, kKeys);
-    case Controls::Pad: return WithButtons(play, kPadButtons);
-    default: return AutoplayStep(play);
+    case Controls::Keyboard: return WithButtons(play, kKeys, letPass);
+    case Controls::Pad: return WithButtons(play, kPadButtons, letPass);
+    default: return AutoplayStep(play, letPass);
   }
 }
 

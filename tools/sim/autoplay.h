@@ -5,6 +5,9 @@
 // finish. It uses no randomness, so a seed replays the same game.
 #pragma once
 
+#include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "lists/play.h"
@@ -12,13 +15,20 @@
 
 namespace sim {
 
-std::vector<media::InputEvent> AutoplayStep(const lists::Play& play);
+// Words the player lets pass, as one who does not know them: it never aims
+// at a letter to spell one, and a round where only such words are left
+// unsolved it skips as a round it cannot finish (the letters it uses up to
+// skip are thrown away at once, so they never spell one either).
+using LetPass = std::set<std::string, std::less<>>;
+
+std::vector<media::InputEvent> AutoplayStep(const lists::Play& play, const LetPass& letPass = {});
 
 // The same player with the keyboard alone or with a pad's buttons: it
 // drives the cannon with held keys or the D-pad towards where the mouse
 // would put it, and fires once a shot from where it stands hits what the
 // mouse's shot would.
 enum class Controls : uint8_t { Mouse, Keyboard, Pad };
-std::vector<media::InputEvent> AutoplayStep(const lists::Play& play, Controls controls);
+std::vector<media::InputEvent> AutoplayStep(const lists::Play& play, Controls controls,
+                                            const LetPass& letPass = {});
 
 }  // namespace sim

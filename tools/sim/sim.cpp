@@ -17,6 +17,7 @@
 #include "input/dispatch.h"
 #include "media/headless_platform.h"
 #include "media/software_screen.h"
+#include "media/utf8.h"
 #include "schedule/schedule.h"
 #include "state/vars.h"
 
@@ -110,6 +111,7 @@ class Session {
   void Events(Line& line);
   void Draws(Line& line);
   void AutoplayCommand(Line& line);
+  void LetPassCommand(Line& line);
   void Screenshot(Line& line);
   void Song(Line& line);
   void Writes(Line& line);
@@ -128,6 +130,7 @@ class Session {
   bool started_ = false;
   Disk disk_;
   media::PadFaces padFaces_ = media::PadFaces::Xbox;  // the pad's, as the last "pad add" named it
+  LetPass letPass_;  // the words the built-in player does not answer
 };
 
 // The next word of the line read as a number with `parse` (std::stol,
@@ -253,7 +256,7 @@ void Session::Input(const media::InputEvent& event) {
 
 void Session::Autoplay(Controls controls) {
   if (!started_) throw BadLine{"start the game first"};
-  input::DispatchAll(play_, platform_, AutoplayStep(play_, controls));
+  input::DispatchAll(play_, platform_, AutoplayStep(play_, controls, letPass_));
   Frame();
 }
 
@@ -459,6 +462,20 @@ void Session::AutoplayCommand(Line& line) {
   for (long i = 0; i < n && !platform_.Ended(); ++i) Autoplay(controls);
 }
 
+// letpass [WORD ...]: the words the built-in player lets pass from now on,
+// in place of those named before; none lets it answer every word again.
+void Session::LetPassCommand(Line& line) {
+  LetPass words;
+  std::string word;
+  while (line.args >> word) {
+    // Every word the game plays is four characters: anything else is a slip.
+    if (media::FirstNonUtf8(word) != std::string::npos || media::CodePointCount(word) != 4)
+      throw BadLine{"letpass takes words of four characters, not \"" + word + "\""};
+    words.insert(word);
+  }
+  letPass_ = std::move(words);
+}
+
 void Session::Screenshot(Line& line) {
   const std::string file = Word(line.args, "file name");
   NoMore(line.args);
@@ -525,7 +542,8 @@ void Session::Run(const std::string& command, Line& line) {
       {"keydown", &Session::KeyDownCommand}, {"keyup", &Session::KeyUpCommand}, {"pad", &Session::PadCommand},
       {"set", &Session::Set},
       {"dump", &Session::Dump},         {"events", &Session::Events},      {"draws", &Session::Draws},
-      {"autoplay", &Session::AutoplayCommand}, {"screenshot", &Session::Screenshot}, {"song", &Session::Song},
+      {"autoplay", &Session::AutoplayCommand}, {"letpass", &Session::LetPassCommand},
+      {"screenshot", &Session::Screenshot}, {"song", &Session::Song},
       {"writes", &Session::Writes},
   };
   for (const auto& [name, handler] : kCommands)
