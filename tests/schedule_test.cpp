@@ -56,7 +56,8 @@ TEST(ScheduleRule, ADrawMovesTheWordAsTheRuleSays) {
       {"answered long before its day: nothing moves", At(4, T + 13), true, At(4, T + 13)},
       {"stage 5 answered early: not learnt", At(5, T + 29), true, At(5, T + 29)},
       {"stage 0 due today, let pass", At(0, T), false, At(0, T)},
-      {"stage 3 not due yet, let pass", At(3, T + 5), false, At(0, T)},
+      {"stage 3 not due yet, let pass: nothing moves", At(3, T + 5), false, At(3, T + 5)},
+      {"stage 0 due tomorrow, let pass: nothing moves", At(0, T + 1), false, At(0, T + 1)},
       {"stage 4 overdue, let pass", At(4, T - 3), false, At(0, T)},
       {"stage 5 due today, let pass", At(5, T), false, At(0, T)},
       {"learnt, answered: stays learnt on its day", Learnt(T - 40), true, Learnt(T - 40)},
@@ -95,7 +96,7 @@ TEST(ScheduleRule, AWordAnsweredOnEachDueDayIsLearntAfterTheWholeLadder) {
 TEST(ScheduleRule, AClockSetBackNeverBringsADayEarlier) {
   Schedule s;
   s.lastDay = T + 10;
-  s.words = {{"落", At(2, T + 12)}, {"早", At(1, T + 10)}, {"先", At(3, T + 11)}};
+  s.words = {{"落", At(2, T + 9)}, {"早", At(1, T + 10)}, {"先", At(3, T + 11)}};
   EXPECT_EQ(schedule::Today(s, T), T + 10);
   EXPECT_EQ(schedule::Today(s, T + 20), T + 20);
   // The clock says T, the schedule has seen T + 10: the draws count on T + 10.

@@ -207,7 +207,9 @@ void RecordDraw(Schedule& schedule, const std::string& word, bool answered, Day 
   const auto [it, fresh] = schedule.words.try_emplace(word);
   WordDue& w = it->second;
   if (!answered) {
-    w = {0, today, false};
+    // Only a draw on or after its day tests a waiting word: one let pass
+    // before it (in a round whose other words were chosen) keeps it waiting.
+    if (fresh || w.learnt || w.due <= today) w = {0, today, false};
   } else if (fresh) {
     w = {1, today + kWaitDays[1], false};
   } else if (w.learnt || w.due > today) {

@@ -1,9 +1,11 @@
 // The spaced review: every word drawn has a stage and a day it is due
 // again. A word answered right while due goes up a stage and waits longer
-// (1, 3, 7, 14, then 30 days); answered right before it is due it keeps
-// its stage and day; let pass it goes back to stage 0, due at once. Right
-// at the last stage it is learnt and leaves the review until a miss brings
-// it back. The game plays the same with it or without it: the schedule
+// (1, 3, 7, 14, then 30 days); let pass while due it goes back to stage 0,
+// due at once. Before its day a draw changes nothing, answered or not: only
+// the planned gap tests the memory, and a normal game, which draws every
+// word twice, would otherwise send most words back to stage 0 every day.
+// Right at the last stage a word is learnt and leaves the review until a
+// miss brings it back. The game plays the same with it or without it: the schedule
 // only follows the draws the study record counts (save/study.h).
 //
 // On disk, beside each study record, as text a person can read:
