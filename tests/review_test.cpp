@@ -3,6 +3,9 @@
 // shared with a list's messages (page_test.cpp).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -109,7 +112,8 @@ struct PlayedToGameOver {
   HeadlessGame h;
   std::unique_ptr<RoundWatcher> watcher;
 
-  explicit PlayedToGameOver(int frames, uint64_t seed = 4) : h(seed) {
+  explicit PlayedToGameOver(int frames, uint64_t seed = 4, bool spacedReview = true) : h(seed) {
+    h.play.spacedReview = spacedReview;
     h.Start();
     h.StartPlaying(1);
     watcher = std::make_unique<RoundWatcher>(h.g, 1);
@@ -139,9 +143,22 @@ std::string FrameText(const HeadlessGame& h) {
       out << "text " << t->text << " at " << t->x << "," << t->y << " " << t->points << (t->bold ? "b" : "") << " "
           << int(t->color.r) << "," << int(t->color.g) << "," << int(t->color.b) << "\n";
     if (const auto* b = std::get_if<media::BoxOp>(&op))
-      out << "box " << b->x1 << "," << b->y1 << "," << b->x2 << "," << b->y2 << "\n";
+      out << "box " << b->x1 << "," << b->y1 << "," << b->x2 << "," << b->y2 << " pen " << b->penWidth << " "
+          << int(b->pen.r) << "," << int(b->pen.g) << "," << int(b->pen.b)
+          << (b->filled ? " filled " + std::to_string(b->fill.r) + "," + std::to_string(b->fill.g) + "," +
+                              std::to_string(b->fill.b)
+                        : std::string())
+          << "\n";
   }
   return out.str();
+}
+
+std::string Digest(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
 }
 
 // ---------------------------------------------------------------------------
@@ -243,6 +260,40 @@ TEST(ReviewList, EachIdiomShowsItsReadingMeaningAndFiguresOnItsBlocks) {
     if (t.text == meaning) {
       EXPECT_LE(t.x + 16 * 38, 640 - 8);
     }
+}
+
+// Without the spaced review's schedule the review draws what it always drew:
+// the digests of its screens were taken before it could show stages. After
+// a change meant to alter them:
+//   YOJISHOT_UPDATE_DIGESTS=1 build/yojishot_tests --gtest_filter='ReviewList.WithoutASchedule*'
+TEST(ReviewList, WithoutAScheduleEveryScreenIsDrawnAsBefore) {
+  PlayedToGameOver play(4000, 4, /*spacedReview=*/false);
+  HeadlessGame& h = play.h;
+  std::map<std::string, std::string> got;
+  const auto screen = [&](const char* name, std::initializer_list<int> keys) {
+    for (int key : keys) Key(h, key);
+    h.Frames(1);
+    got[name] = Digest(FrameText(h));
+  };
+  screen("top", {media::kKeyR});
+  screen("second screen", {media::kKeyPageDown});
+  screen("third screen", {media::kKeyPageDown});
+  screen("one item down", {media::kKeyDown});
+  screen("last screen", {media::kKeyEnd});
+  screen("missed only", {media::kKeyTab});
+
+  const std::string path = testing_support::FixtureDir() + "review/plain-review.txt";
+  if (std::getenv("YOJISHOT_UPDATE_DIGESTS")) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path);
+    for (const auto& [name, digest] : got) out << name << '\t' << digest << '\n';
+    GTEST_SKIP() << "digests written to " << path;
+  }
+  std::map<std::string, std::string> kept;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (const size_t tab = line.find('\t'); tab != std::string::npos) kept[line.substr(0, tab)] = line.substr(tab + 1);
+  EXPECT_EQ(got, kept);
 }
 
 // ---------------------------------------------------------------------------
