@@ -787,6 +787,32 @@ TEST(ReviewStages, AfterAGameTheReviewShowsTheStagesTheGameLeft) {
   EXPECT_EQ(Legend(h), legend);
 }
 
+// Only the game just ended may show its stages: a game without the spaced
+// review shows none, not even an earlier game's, and a game with it shows
+// its own schedule, not one left before it.
+TEST(ReviewStages, OnlyTheScheduleTheGameLeftIsShown) {
+  for (const bool spacedReview : {false, true}) {
+    SCOPED_TRACE(spacedReview ? "with the spaced review" : "without");
+    HeadlessGame h(4);
+    h.play.spacedReview = spacedReview;
+    h.Start();
+    h.StartPlaying(1);
+    h.Frames(300);
+    h.play.scheduleAfterGame = OneWord("遊ばない語", {3, 100, false}, 100);
+    LoseCannon(h);
+    FramesUntilGameOver(h);
+    EXPECT_EQ(h.play.scheduleAfterGame.has_value(), spacedReview);
+    if (h.play.scheduleAfterGame) EXPECT_FALSE(h.play.scheduleAfterGame->words.contains("遊ばない語"));
+    Key(h, media::kKeyR);
+    h.Frames(1);
+    ASSERT_FALSE(h.g.History.draws.empty());
+    const ItemOnScreen item = FindItem(h, h.g.History.draws[0].idiom);
+    ASSERT_TRUE(item.found);
+    EXPECT_EQ(item.stage.empty(), !spacedReview);
+    EXPECT_EQ(FootTexts(h).empty(), !spacedReview) << "the foot only with a schedule";
+  }
+}
+
 // The game's face draws every letter the stages are told with.
 TEST(ReviewStages, TheGamesFaceHasTheStagesLetters) {
   HeadlessGame h;
