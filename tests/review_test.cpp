@@ -3,14 +3,23 @@
 // shared with a list's messages (page_test.cpp).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "game/flow.h"
 #include "input/dispatch.h"
 #include "media/draw.h"
+#include "media/utf8.h"
+#include "page/layout.h"
+#include "page/review_list.h"
+#include "page/text_fit.h"
+#include "schedule/schedule.h"
 #include "test_support.h"
 #include "state/vars.h"
 
@@ -109,7 +118,8 @@ struct PlayedToGameOver {
   HeadlessGame h;
   std::unique_ptr<RoundWatcher> watcher;
 
-  explicit PlayedToGameOver(int frames, uint64_t seed = 4) : h(seed) {
+  explicit PlayedToGameOver(int frames, uint64_t seed = 4, bool spacedReview = true) : h(seed) {
+    h.play.spacedReview = spacedReview;
     h.Start();
     h.StartPlaying(1);
     watcher = std::make_unique<RoundWatcher>(h.g, 1);
@@ -122,9 +132,11 @@ struct PlayedToGameOver {
   }
 };
 
-// The review's own place in its list is all that may differ on return.
+// The review's own place in its list (page::Place: the first item shown
+// and the origin of its pages) is all that may differ on return.
 nlohmann::ordered_json WithoutScroll(nlohmann::ordered_json all) {
   all.erase("ReviewScroll");
+  all.erase("ReviewPageOrigin");
   return all;
 }
 
@@ -139,9 +151,22 @@ std::string FrameText(const HeadlessGame& h) {
       out << "text " << t->text << " at " << t->x << "," << t->y << " " << t->points << (t->bold ? "b" : "") << " "
           << int(t->color.r) << "," << int(t->color.g) << "," << int(t->color.b) << "\n";
     if (const auto* b = std::get_if<media::BoxOp>(&op))
-      out << "box " << b->x1 << "," << b->y1 << "," << b->x2 << "," << b->y2 << "\n";
+      out << "box " << b->x1 << "," << b->y1 << "," << b->x2 << "," << b->y2 << " pen " << b->penWidth << " "
+          << int(b->pen.r) << "," << int(b->pen.g) << "," << int(b->pen.b)
+          << (b->filled ? " filled " + std::to_string(b->fill.r) + "," + std::to_string(b->fill.g) + "," +
+                              std::to_string(b->fill.b)
+                        : std::string())
+          << "\n";
   }
   return out.str();
+}
+
+std::string Digest(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
 }
 
 // ---------------------------------------------------------------------------
@@ -243,6 +268,40 @@ TEST(ReviewList, EachIdiomShowsItsReadingMeaningAndFiguresOnItsBlocks) {
     if (t.text == meaning) {
       EXPECT_LE(t.x + 16 * 38, 640 - 8);
     }
+}
+
+// Without the spaced review's schedule the review draws what it always drew:
+// the digests of its screens were taken before it could show stages. After
+// a change meant to alter them:
+//   YOJISHOT_UPDATE_DIGESTS=1 build/yojishot_tests --gtest_filter='ReviewList.WithoutASchedule*'
+TEST(ReviewList, WithoutAScheduleEveryScreenIsDrawnAsBefore) {
+  PlayedToGameOver play(4000, 4, /*spacedReview=*/false);
+  HeadlessGame& h = play.h;
+  std::map<std::string, std::string> got;
+  const auto screen = [&](const char* name, std::initializer_list<int> keys) {
+    for (int key : keys) Key(h, key);
+    h.Frames(1);
+    got[name] = Digest(FrameText(h));
+  };
+  screen("top", {media::kKeyR});
+  screen("second screen", {media::kKeyPageDown});
+  screen("third screen", {media::kKeyPageDown});
+  screen("one item down", {media::kKeyDown});
+  screen("last screen", {media::kKeyEnd});
+  screen("missed only", {media::kKeyTab});
+
+  const std::string path = testing_support::FixtureDir() + "review/plain-review.txt";
+  if (std::getenv("YOJISHOT_UPDATE_DIGESTS")) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path);
+    for (const auto& [name, digest] : got) out << name << '\t' << digest << '\n';
+    GTEST_SKIP() << "digests written to " << path;
+  }
+  std::map<std::string, std::string> kept;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (const size_t tab = line.find('\t'); tab != std::string::npos) kept[line.substr(0, tab)] = line.substr(tab + 1);
+  EXPECT_EQ(got, kept);
 }
 
 // ---------------------------------------------------------------------------
@@ -418,6 +477,351 @@ TEST(ReviewKeys, TheReviewFrameLeavesTheTextStyleAsItFoundIt) {
   EXPECT_EQ(h.p.draw.foreColor, before.foreColor);
   EXPECT_EQ(h.p.draw.fillStyle, before.fillStyle);
   EXPECT_EQ(h.p.draw.drawWidth, before.drawWidth);
+}
+
+// ---------------------------------------------------------------------------
+// The stages of the spaced review
+
+using schedule::Day;
+using schedule::Schedule;
+using schedule::WordDue;
+
+int Em(int points) { return (points * 4 + 2) / 3; }
+int Right(const RecordedText& t) { return t.x + page::TextWidth(t.text, t.points); }
+
+// What one idiom's item shows on the screen, found by its blocks.
+struct ItemOnScreen {
+  bool found = false;
+  RecordedText reading, meaning;
+  std::vector<RecordedText> stage;  // between the reading and the meaning, left of the verdict
+};
+
+ItemOnScreen FindItem(const HeadlessGame& h, int16_t idiom) {
+  const std::vector<RecordedText> texts = h.Texts();
+  const auto blocksAt = [&](size_t i) {
+    return texts[i].x == 35 &&
+           texts[i].text + texts[i + 1].text + texts[i + 2].text + texts[i + 3].text == h.g.Idiom[idiom];
+  };
+  ItemOnScreen item;
+  size_t at = 0;
+  while (at + 3 < texts.size() && !blocksAt(at)) ++at;
+  while (at < texts.size() && texts[at].x != 232) ++at;
+  if (at >= texts.size()) return item;
+  item.reading = texts[at];
+  for (++at; at < texts.size() && texts[at].x != 20; ++at)
+    if (texts[at].x >= 232 && texts[at].x < 412) item.stage.push_back(texts[at]);
+  if (at == texts.size()) return item;
+  item.meaning = texts[at];
+  item.found = true;
+  return item;
+}
+
+std::vector<std::string> StageTexts(const ItemOnScreen& item) {
+  std::vector<std::string> out;
+  for (const RecordedText& t : item.stage) out.push_back(t.text);
+  return out;
+}
+
+// The stage line stands on a line of its own under the reading, left of the
+// verdict, with its texts side by side; the reading keeps its column (232 to
+// the verdict at 412, less half a letter) and the meaning its line from x 20.
+void ExpectStageLineApart(const ItemOnScreen& item) {
+  ASSERT_TRUE(item.found);
+  EXPECT_EQ(item.reading.x, 232);
+  EXPECT_EQ(item.meaning.x, 20);
+  int x = 232;
+  for (const RecordedText& t : item.stage) {
+    EXPECT_GE(t.y, item.reading.y + Em(item.reading.points)) << t.text << " over the reading";
+    EXPECT_LE(t.y + Em(t.points), item.meaning.y) << t.text << " over the meaning";
+    EXPECT_GE(t.x, x) << t.text << " over the text before it";
+    EXPECT_LE(Right(t), 412 - 8) << t.text << " into the verdict's column";
+    x = Right(t);
+  }
+}
+
+Schedule OneWord(const std::string& word, WordDue due, Day today) {
+  Schedule s;
+  s.lastDay = today;
+  s.words[word] = due;
+  return s;
+}
+
+TEST(ReviewStages, EachWordShowsItsStageAsStarsOrLearnt) {
+  PlayedToGameOver play(300);
+  HeadlessGame& h = play.h;
+  ASSERT_GE(h.g.History.draws.size(), 2u);
+  const int16_t shown = h.g.History.draws[0].idiom, unscheduled = h.g.History.draws[1].idiom;
+  const Day today = schedule::DayOf(2026, 3, 10);
+  struct Case {
+    const char* what;
+    WordDue due;
+    std::vector<std::string> stage;
+  };
+  const Case cases[] = {
+      {"missed: stage 0, due at once", {0, today, false}, {"☆☆☆☆☆", "次は今日"}},
+      {"overdue", {2, today - 4, false}, {"★★", "☆☆☆", "次は今日"}},
+      {"stage 1, due tomorrow", {1, today + 1, false}, {"★", "☆☆☆☆", "次は明日"}},
+      {"stage 3, due in a week", {3, today + 7, false}, {"★★★", "☆☆", "次は7日後"}},
+      {"stage 5, due in 30 days", {5, today + 30, false}, {"★★★★★", "次は30日後"}},
+      {"learnt", {5, today - 3, true}, {"覚えた"}},
+      {"an edited schedule's far day", {4, today + 400, false}, {"★★★★", "☆", "次は99日超"}},
+  };
+  Key(h, media::kKeyR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.play.scheduleAfterGame = OneWord(h.g.Idiom[shown], c.due, today);
+    h.Frames(1);
+    const ItemOnScreen item = FindItem(h, shown);
+    EXPECT_EQ(StageTexts(item), c.stage);
+    ExpectStageLineApart(item);
+    EXPECT_EQ(StageTexts(FindItem(h, unscheduled)), std::vector<std::string>{})
+        << "a word the schedule does not hold has no stage to show";
+  }
+}
+
+// The texts of the foot under the list: its heading, the legend's names and
+// counts in the order drawn.
+std::vector<RecordedText> FootTexts(const HeadlessGame& h) {
+  std::vector<RecordedText> out;
+  for (const RecordedText& t : h.Texts())
+    if (t.y >= page::kStagedListBottom && t.y < page::kPanelBottom) out.push_back(t);
+  return out;
+}
+
+// The legend as "name：count" pairs, read off the screen.
+std::vector<std::string> Legend(const HeadlessGame& h) {
+  const std::vector<RecordedText> foot = FootTexts(h);
+  std::vector<std::string> out;
+  for (size_t i = 1; i + 1 < foot.size(); i += 2) out.push_back(foot[i].text + foot[i + 1].text);
+  return out;
+}
+
+// The filled boxes of the foot, by their top: the bar's first, then the
+// legend's colour chips.
+std::map<int, std::vector<media::BoxOp>> FootBoxes(const HeadlessGame& h) {
+  std::map<int, std::vector<media::BoxOp>> out;
+  for (const media::BoxOp& b : testing_support::OpsOfLastFrame<media::BoxOp>(h.p))
+    if (b.filled && b.y1 > page::kStagedListBottom && b.y2 < page::kPanelBottom) out[b.y1].push_back(b);
+  return out;
+}
+
+// Built-in idioms at stages 0, 2 and 5 and learnt, and one word that is not
+// in play, which nothing counts.
+Schedule SomeStages(const game::Game& g, Day today) {
+  Schedule s;
+  s.lastDay = today;
+  const std::vector<std::pair<int, WordDue>> words = {
+      {0, {0, today, false}},      {1, {0, today, false}},     {2, {0, today, false}},  // stage 0
+      {3, {2, today + 3, false}},  {4, {2, today + 1, false}},                          // stage 2
+      {5, {5, today + 30, false}},                                                      // stage 5
+      {6, {5, today, true}},       {7, {5, today - 9, true}},  {8, {5, today, true}},  {9, {5, today, true}},
+  };
+  for (const auto& [index, due] : words) s.words[g.Idiom[index]] = due;
+  s.words["遊ばない語"] = {1, today + 1, false};
+  return s;
+}
+
+TEST(ReviewStages, TheFootCountsEveryWordInPlayByStageInABarAndALegend) {
+  PlayedToGameOver play(300);
+  HeadlessGame& h = play.h;
+  ASSERT_EQ(h.g.Idiom.size(), 102u);
+  h.play.scheduleAfterGame = SomeStages(h.g, schedule::DayOf(2026, 3, 10));
+  Key(h, media::kKeyR);
+  h.Frames(1);
+
+  ASSERT_FALSE(FootTexts(h).empty());
+  EXPECT_EQ(FootTexts(h)[0].text, "全102語の段階");
+  const std::vector<std::string> legend = {"未出題:92", "★0:3", "★1:0", "★2:2", "★3:0", "★4:0", "★5:1", "覚えた:4"};
+  EXPECT_EQ(Legend(h), legend);
+
+  // The bar: a band for each stage that has words, in the legend's order and
+  // colours, each as wide as its share of the 102 words, together the bar.
+  const std::map<int, std::vector<media::BoxOp>> boxes = FootBoxes(h);
+  ASSERT_EQ(boxes.size(), 2u) << "the bar, then the legend's chips";
+  const std::vector<media::BoxOp>& bar = boxes.begin()->second;
+  const std::vector<media::BoxOp>& chips = std::next(boxes.begin())->second;
+  ASSERT_EQ(chips.size(), legend.size());
+  const int counts[] = {92, 3, 0, 2, 0, 0, 1, 4};
+  const int width = bar.back().x2 - bar.front().x1 + 1;
+  EXPECT_GT(width, 400) << "the bar spans most of the panel";
+  size_t band = 0;
+  for (size_t k = 0; k < chips.size(); ++k) {
+    if (counts[k] == 0) continue;
+    SCOPED_TRACE(legend[k]);
+    ASSERT_LT(band, bar.size());
+    const media::BoxOp& b = bar[band];
+    EXPECT_EQ(b.fill, chips[k].fill);
+    EXPECT_NEAR(b.x2 - b.x1 + 1, width * counts[k] / 102.0, 1.0);
+    if (band > 0) EXPECT_EQ(b.x1, bar[band - 1].x2 + 1) << "bands side by side";
+    ++band;
+  }
+  EXPECT_EQ(band, bar.size());
+  for (size_t k = 1; k < chips.size(); ++k) EXPECT_NE(chips[k].fill, chips[k - 1].fill);
+}
+
+// However the words of a list of the most entries a list may have stand,
+// the foot's texts fit the panel side by side, and say the counts.
+TEST(ReviewStages, TheLegendFitsThePanelForAnyList) {
+  PlayedToGameOver play(300);
+  HeadlessGame& h = play.h;
+  const Day today = schedule::DayOf(2026, 3, 10);
+  struct Case {
+    const char* what;
+    std::array<int, 8> counts;  // never drawn, stages 0 to 5, learnt
+  };
+  const Case cases[] = {
+      {"the built-in idioms, few drawn", {{95, 2, 3, 1, 0, 0, 0, 1}}},
+      {"a band of one word", {{2000 - 7, 1, 1, 1, 1, 1, 1, 1}}},
+      {"nothing drawn yet", {{2000, 0, 0, 0, 0, 0, 0, 0}}},
+      {"every word learnt", {{0, 0, 0, 0, 0, 0, 0, 2000}}},
+      {"hundreds at every stage", {{250, 250, 250, 250, 250, 250, 250, 250}}},
+      {"four figures and three", {{1000, 142, 143, 143, 143, 143, 143, 143}}},
+  };
+  Key(h, media::kKeyR);
+  const std::vector<std::string> builtIn = h.g.Idiom;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The built-in idioms first, as the drawn ones index them, then the
+    // list's own words; each at its band in the order of the counts.
+    std::vector<std::string> words = builtIn;
+    int total = 0;
+    for (int count : c.counts) total += count;
+    ASSERT_GE(total, static_cast<int>(builtIn.size()));
+    while (static_cast<int>(words.size()) < total) words.push_back("語" + std::to_string(words.size()));
+    Schedule s;
+    s.lastDay = today;
+    size_t k = 0;
+    for (int band = 0; band < 8; ++band)
+      for (int n = 0; n < c.counts[band]; ++n, ++k) {
+        if (band == 7) s.words[words[k]] = {5, today, true};
+        if (band >= 1 && band <= 6) s.words[words[k]] = {band - 1, today + 1, false};
+      }
+    h.g.Idiom = words;
+    h.play.scheduleAfterGame = s;
+    h.Frames(1);
+
+    std::vector<std::string> expected;
+    const char* names[] = {"未出題:", "★0:", "★1:", "★2:", "★3:", "★4:", "★5:", "覚えた:"};
+    for (int band = 0; band < 8; ++band) expected.push_back(names[band] + std::to_string(c.counts[band]));
+    EXPECT_EQ(Legend(h), expected);
+    ASSERT_FALSE(FootTexts(h).empty());
+    EXPECT_EQ(FootTexts(h)[0].text, "全" + std::to_string(total) + "語の段階");
+    int x = page::kPanelLeft + 2;
+    for (const RecordedText& t : FootTexts(h)) {
+      if (t.y > FootTexts(h)[0].y + 4) {  // the legend's line
+        EXPECT_GE(t.x, x) << t.text << " over the text before it";
+        x = Right(t);
+      }
+      EXPECT_LE(Right(t), page::kPanelRight - 2) << t.text << " past the panel";
+      EXPECT_LE(t.y + Em(t.points), page::kPanelBottom - 1) << t.text << " below the panel";
+    }
+    h.g.Idiom = builtIn;
+  }
+}
+
+// The list ends above the foot at every place in it, and says so with ▼.
+TEST(ReviewStages, TheListNeverRunsIntoTheFoot) {
+  PlayedToGameOver play(4000);
+  HeadlessGame& h = play.h;
+  ASSERT_TRUE(h.play.scheduleAfterGame.has_value());
+  Key(h, media::kKeyR);
+  Key(h, media::kKeyEnd);
+  const int last = h.g.ReviewScroll;
+  ASSERT_GT(last, 5);
+  for (int first = 0; first <= last; ++first) {
+    SCOPED_TRACE("from item " + std::to_string(first));
+    h.g.ReviewScroll = static_cast<int16_t>(first);
+    h.Frames(1);
+    int lowest = 0;
+    for (const media::CopyOp& c : h.Copies())
+      if (c.sprite == media::Sprite::Block) lowest = std::max(lowest, c.y + 30);
+    const std::vector<RecordedText> foot = FootTexts(h);
+    ASSERT_FALSE(foot.empty());
+    for (const RecordedText& t : h.Texts()) {
+      if (t.y < page::kListTop || t.y >= page::kStagedListBottom) continue;
+      // ▼ stands on the list's last line, over the foot's rule, clear of its texts.
+      if (t.text == "▼")
+        EXPECT_LE(t.y + Em(t.points), foot[0].y);
+      else
+        lowest = std::max(lowest, t.y + Em(t.points));
+    }
+    EXPECT_LE(lowest, page::kStagedListBottom);
+    EXPECT_EQ(h.DrewText("▼"), first < last);
+    EXPECT_EQ(FootTexts(h).size(), 17u) << "the foot's heading and eight names and counts";
+  }
+}
+
+// A real game in a fresh folder: every word answered is at stage 1, due
+// tomorrow, and every word missed at stage 0, due at once; the foot counts
+// them among the 102 built-in idioms.
+TEST(ReviewStages, AfterAGameTheReviewShowsTheStagesTheGameLeft) {
+  PlayedToGameOver play(4000);
+  HeadlessGame& h = play.h;
+  std::set<int16_t> answered, missed;
+  for (const game::DrawnIdiom& draw : h.g.History.draws) (draw.answered ? answered : missed).insert(draw.idiom);
+  ASSERT_EQ(answered.size() + missed.size(), h.g.History.draws.size()) << "each word drawn once";
+  ASSERT_FALSE(missed.empty());
+  Key(h, media::kKeyR);
+  std::set<int16_t> seen;
+  for (int page = 0; page < 50; ++page) {
+    h.Frames(1);
+    for (int16_t idiom : answered)
+      if (const ItemOnScreen item = FindItem(h, idiom); item.found) {
+        EXPECT_EQ(StageTexts(item), (std::vector<std::string>{"★", "☆☆☆☆", "次は明日"})) << h.g.Idiom[idiom];
+        seen.insert(idiom);
+      }
+    for (int16_t idiom : missed)
+      if (const ItemOnScreen item = FindItem(h, idiom); item.found) {
+        EXPECT_EQ(StageTexts(item), (std::vector<std::string>{"☆☆☆☆☆", "次は今日"})) << h.g.Idiom[idiom];
+        seen.insert(idiom);
+      }
+    const int first = h.g.ReviewScroll;
+    Key(h, media::kKeyPageDown);
+    if (h.g.ReviewScroll == first) break;
+  }
+  EXPECT_EQ(seen.size(), answered.size() + missed.size()) << "every word's stage was on some screen";
+  const int drawn = static_cast<int>(seen.size());
+  const std::vector<std::string> legend = {
+      "未出題:" + std::to_string(102 - drawn), "★0:" + std::to_string(missed.size()),
+      "★1:" + std::to_string(answered.size()), "★2:0", "★3:0", "★4:0", "★5:0", "覚えた:0"};
+  EXPECT_EQ(Legend(h), legend);
+}
+
+// Only the game just ended may show its stages: a game without the spaced
+// review shows none, not even an earlier game's, and a game with it shows
+// its own schedule, not one left before it.
+TEST(ReviewStages, OnlyTheScheduleTheGameLeftIsShown) {
+  for (const bool spacedReview : {false, true}) {
+    SCOPED_TRACE(spacedReview ? "with the spaced review" : "without");
+    HeadlessGame h(4);
+    h.play.spacedReview = spacedReview;
+    h.Start();
+    h.StartPlaying(1);
+    h.Frames(300);
+    h.play.scheduleAfterGame = OneWord("遊ばない語", {3, 100, false}, 100);
+    LoseCannon(h);
+    FramesUntilGameOver(h);
+    EXPECT_EQ(h.play.scheduleAfterGame.has_value(), spacedReview);
+    if (h.play.scheduleAfterGame) EXPECT_FALSE(h.play.scheduleAfterGame->words.contains("遊ばない語"));
+    Key(h, media::kKeyR);
+    h.Frames(1);
+    ASSERT_FALSE(h.g.History.draws.empty());
+    const ItemOnScreen item = FindItem(h, h.g.History.draws[0].idiom);
+    ASSERT_TRUE(item.found);
+    EXPECT_EQ(item.stage.empty(), !spacedReview);
+    EXPECT_EQ(FootTexts(h).empty(), !spacedReview) << "the foot only with a schedule";
+  }
+}
+
+// The game's face draws every letter the stages are told with.
+TEST(ReviewStages, TheGamesFaceHasTheStagesLetters) {
+  HeadlessGame h;
+  std::string error;
+  ASSERT_TRUE(h.p.FontReady(error)) << error;
+  const std::string letters = "★☆覚えた次は今日明後超未出題全語の段階:0123456789";
+  size_t at = 0;
+  char32_t c = 0;
+  while (media::NextCodePoint(letters, at, c)) EXPECT_TRUE(h.p.FontHas(c)) << media::CodeName(c);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,11 +23,11 @@ void DrawPanel(media::Platform& p) {
   media::DrawBox(p, page::kPanelLeft, page::kPanelTop, page::kPanelRight, page::kPanelBottom);
 }
 
-void DrawMoreMarks(media::Platform& p, const std::vector<page::Item>& items, page::Span shown) {
+void DrawMoreMarks(media::Platform& p, const std::vector<page::Item>& items, page::Span shown, int bottom) {
   TextStyle(p, 13, false, kPanelPen);
   if (shown.first > 0) media::DrawText(p, 606, page::kListTop - 2, "▲");
   const bool below = shown.first + shown.count < static_cast<int>(items.size());
-  if (below) media::DrawText(p, 606, page::kListBottom - 16, "▼");
+  if (below) media::DrawText(p, 606, bottom - 16, "▼");
 }
 
 }  // namespace frame

@@ -16,6 +16,7 @@ void TextStyle(media::Platform& p, int16_t points, bool bold, media::Color color
 // The panel, over the background.
 void DrawPanel(media::Platform& p);
 // ▲ and ▼ beside the list when it goes on above or below the items shown.
-void DrawMoreMarks(media::Platform& p, const std::vector<page::Item>& items, page::Span shown);
+void DrawMoreMarks(media::Platform& p, const std::vector<page::Item>& items, page::Span shown,
+                   int bottom = page::kListBottom);
 
 }  // namespace frame

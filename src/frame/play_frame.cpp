@@ -44,7 +44,7 @@ void PlayFrame(lists::Play& play, media::Platform& p) {
   input::DriveCannon(g);
   // The review takes the whole frame; the end screen under it stands still.
   if (g.ReviewShown == kSet) {
-    DrawReview(g, p);
+    DrawReview(play, p);
   } else if (play.offer.messagesShown) {
     DrawListMessages(play, p);
   } else {

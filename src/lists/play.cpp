@@ -49,6 +49,9 @@ int SourceInPlay(const Offer& offer) {
 
 void RecordStudyOf(Play& play, media::Platform& p, save::GameEnd end) {
   game::Game& g = play.game;
+  // Only this game's schedule may show in its review: an earlier game's
+  // may be of other words.
+  play.scheduleAfterGame.reset();
   const int source = SourceInPlay(play.offer);
   const Choice* words = play.offer.choices.empty() ? nullptr : &play.offer.choices[source];
   const bool builtInWords = !words || words->kind == ChoiceKind::BuiltIn;

@@ -28,19 +28,22 @@ struct Item {
   bool heading = false;
 };
 
+// Every function below takes the foot of the list, which a page may raise
+// to keep room under it.
+
 // The first item of the last screen.
-int LastFirst(const std::vector<Item>& items);
+int LastFirst(const std::vector<Item>& items, int bottom = kListBottom);
 
 // The items on the screen: from `first`, `count` of them.
 struct Span {
   int first = 0;
   int count = 0;
 };
-Span OnScreen(const std::vector<Item>& items, int first);
+Span OnScreen(const std::vector<Item>& items, int first, int bottom = kListBottom);
 
 // Any move but a page, to the screen that begins with `first`.
-void MoveTo(const std::vector<Item>& items, const Place& place, int first);
+void MoveTo(const std::vector<Item>& items, const Place& place, int first, int bottom = kListBottom);
 // Moves `pages` screens down (up when negative).
-void TurnPages(const std::vector<Item>& items, const Place& place, int pages);
+void TurnPages(const std::vector<Item>& items, const Place& place, int pages, int bottom = kListBottom);
 
 }  // namespace page

@@ -72,30 +72,39 @@ Place PlaceOf(lists::Play& play, Which which) {
   return {play.offer.messagesScroll, play.offer.messagesPageOrigin};
 }
 
+// The review shows each word's stage when the game's end left a schedule.
+bool Staged(const lists::Play& play) { return play.scheduleAfterGame.has_value(); }
+
 std::vector<Item> Items(const lists::Play& play, Which which) {
-  return which == Which::Review ? ReviewItems(ReviewEntries(play.game)) : MessageItems(WrappedMessages(play.offer));
+  if (which == Which::Review) return ReviewItems(ReviewEntries(play.game), Staged(play));
+  return MessageItems(WrappedMessages(play.offer));
+}
+
+int Bottom(const lists::Play& play, Which which) {
+  return which == Which::Review ? ReviewListBottom(Staged(play)) : kListBottom;
 }
 
 void MoveBy(lists::Play& play, Which which, int items) {
   const Place place = PlaceOf(play, which);
-  MoveTo(Items(play, which), place, place.first + items);
+  MoveTo(Items(play, which), place, place.first + items, Bottom(play, which));
 }
 
 void Act(lists::Play& play, Which which, Action action) {
+  const int bottom = Bottom(play, which);
   switch (action) {
     case Action::None: return;
     case Action::ItemUp: return MoveBy(play, which, -1);
     case Action::ItemDown: return MoveBy(play, which, 1);
-    case Action::PageUp: return TurnPages(Items(play, which), PlaceOf(play, which), -1);
-    case Action::PageDown: return TurnPages(Items(play, which), PlaceOf(play, which), 1);
-    case Action::Top: return MoveTo(Items(play, which), PlaceOf(play, which), 0);
+    case Action::PageUp: return TurnPages(Items(play, which), PlaceOf(play, which), -1, bottom);
+    case Action::PageDown: return TurnPages(Items(play, which), PlaceOf(play, which), 1, bottom);
+    case Action::Top: return MoveTo(Items(play, which), PlaceOf(play, which), 0, bottom);
     case Action::Bottom: {
       const std::vector<Item> items = Items(play, which);
-      return MoveTo(items, PlaceOf(play, which), LastFirst(items));
+      return MoveTo(items, PlaceOf(play, which), LastFirst(items, bottom), bottom);
     }
     case Action::Close: return SetShown(play, which, false);
     case Action::Extra:
-      if (which == Which::Review) SwitchReviewFilter(play.game);
+      if (which == Which::Review) SwitchReviewFilter(play.game, Staged(play));
       return;
   }
 }

@@ -27,16 +27,19 @@ std::vector<ReviewEntry> ReviewEntries(const game::Game& g) {
 
 Place ReviewPlace(game::Game& g) { return {g.ReviewScroll, g.ReviewPageOrigin}; }
 
-std::vector<Item> ReviewItems(const std::vector<ReviewEntry>& entries) {
+std::vector<Item> ReviewItems(const std::vector<ReviewEntry>& entries, bool staged) {
+  const int idiomHeight = staged ? kStagedIdiomHeight : kIdiomHeight;
   std::vector<Item> items;
   for (const ReviewEntry& entry : entries)
-    items.push_back({entry.heading ? kHeadingHeight : kIdiomHeight, entry.heading});
+    items.push_back({entry.heading ? kHeadingHeight : idiomHeight, entry.heading});
   return items;
 }
 
-void SwitchReviewFilter(game::Game& g) {
+int ReviewListBottom(bool staged) { return staged ? kStagedListBottom : kListBottom; }
+
+void SwitchReviewFilter(game::Game& g, bool staged) {
   g.ReviewMissedOnly = g.ReviewMissedOnly == kSet ? kClear : kSet;
-  MoveTo(ReviewItems(ReviewEntries(g)), ReviewPlace(g), 0);
+  MoveTo(ReviewItems(ReviewEntries(g), staged), ReviewPlace(g), 0, ReviewListBottom(staged));
 }
 
 }  // namespace page

@@ -12,6 +12,12 @@ namespace page {
 
 inline constexpr int kHeadingHeight = 26;
 inline constexpr int kIdiomHeight = 52;
+// With the spaced review (a schedule of the words at hand) the list is
+// "staged": each idiom takes a line for its stage, and the list ends higher
+// to leave room for the stages of all the words in play.
+inline constexpr int kStagedIdiomHeight = 58;
+inline constexpr int kStagesHeight = 38;
+inline constexpr int kStagedListBottom = kListBottom - kStagesHeight;
 
 // A heading that opens a round (or the rows solved before a resumed game
 // was saved), or one drawn idiom.
@@ -21,10 +27,11 @@ struct ReviewEntry {
 };
 
 std::vector<ReviewEntry> ReviewEntries(const game::Game& g);
-std::vector<Item> ReviewItems(const std::vector<ReviewEntry>& entries);
+std::vector<Item> ReviewItems(const std::vector<ReviewEntry>& entries, bool staged);
+int ReviewListBottom(bool staged);
 Place ReviewPlace(game::Game& g);
 
 // All idioms, or only those that were missed, from the top of the list.
-void SwitchReviewFilter(game::Game& g);
+void SwitchReviewFilter(game::Game& g, bool staged);
 
 }  // namespace page

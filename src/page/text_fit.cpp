@@ -25,13 +25,13 @@ std::string_view TakeChar(std::string_view& text) {
   return ch;
 }
 
-int Width(std::string_view text, int points) {
+}  // namespace
+
+int TextWidth(std::string_view text, int points) {
   int width = 0;
   while (!text.empty()) width += CharWidth(TakeChar(text), points);
   return width;
 }
-
-}  // namespace
 
 std::vector<std::string> WrapText(std::string_view text, int points, int width) {
   std::vector<std::string> lines;
@@ -39,7 +39,7 @@ std::vector<std::string> WrapText(std::string_view text, int points, int width) 
   size_t lastSpace = std::string::npos;  // in `line`, just after a space
   while (!text.empty()) {
     const std::string_view ch = TakeChar(text);
-    if (!line.empty() && Width(line, points) + CharWidth(ch, points) > width) {
+    if (!line.empty() && TextWidth(line, points) + CharWidth(ch, points) > width) {
       // After a space in the second half of the line, or right here.
       const bool atSpace = lastSpace != std::string::npos && lastSpace * 2 >= line.size();
       lines.push_back(atSpace ? line.substr(0, lastSpace) : line);
@@ -55,7 +55,7 @@ std::vector<std::string> WrapText(std::string_view text, int points, int width) 
 
 std::string FitText(std::string_view text, int points, int width) {
   static constexpr std::string_view kEllipsis = "…";
-  if (Width(text, points) <= width) return std::string(text);
+  if (TextWidth(text, points) <= width) return std::string(text);
   std::string fitted;
   int used = CharWidth(kEllipsis, points);
   while (!text.empty()) {
@@ -68,7 +68,7 @@ std::string FitText(std::string_view text, int points, int width) {
 }
 
 std::string FitMiddle(std::string_view head, std::string_view middle, std::string_view tail, int points, int width) {
-  const int room = width - Width(head, points) - Width(tail, points);
+  const int room = width - TextWidth(head, points) - TextWidth(tail, points);
   return std::string(head) + FitText(middle, points, std::max(room, 0)) + std::string(tail);
 }
 

@@ -8,6 +8,9 @@
 
 namespace page {
 
+// How wide `text` comes out at `points`, in pixels.
+int TextWidth(std::string_view text, int points);
+
 // `text` in lines no wider than `width` pixels at `points`, broken after a
 // space where one is near the end of a line.
 std::vector<std::string> WrapText(std::string_view text, int points, int width);
