@@ -135,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"start\nautoplay 5 joystick\n", 2, "\"mouse\", \"keys\" or \"pad\""},
                     BadLine{"letpass 一期一会 一期一\n", 1, "four characters, not \"一期一\""},
                     BadLine{"letpass abcde\n", 1, "four characters, not \"abcde\""},
-                    BadLine{"letpass \xff\xfe\xfd\xfc\n", 1, "four characters"}));
+                    BadLine{"letpass \xff\xfe\xfd\xfc\n", 1, "four characters"},
+                    BadLine{"start\ndate 2027-01-04\n", 2, "give the date before start"},
+                    BadLine{"date 2027-02-30\n", 1, "bad date \"2027-02-30\""},
+                    BadLine{"date tomorrow\n", 1, "bad date \"tomorrow\""},
+                    BadLine{"date 2027-01-04 2027-01-05\n", 1, "unexpected"}));
 
 }  // namespace
