@@ -79,6 +79,15 @@
     });
   }
 
+  // --- F11 is the browser's full screen: SDL would take every key from the
+  // browser, and the game leaves F11 alone where the page scales it. ---
+
+  for (const kind of ['keydown', 'keyup']) {
+    window.addEventListener(kind, (event) => {
+      if (event.key === 'F11') event.stopImmediatePropagation();
+    }, true);
+  }
+
   // --- The start: browsers play sound only after a tap, a click or a key.
   // That first one only starts; the game never sees it. ---
 

@@ -33,8 +33,9 @@ const TYPES = {
 };
 
 // Serves the built site on a free port of 127.0.0.1 (a secure origin, as the
-// page's lock and storage want).
-export async function serveSite(root = SITE) {
+// page's lock, storage and offline copy want), or on `port`, where a site was
+// served before.
+export async function serveSite(root = SITE, { port = 0 } = {}) {
   if (!root || !fs.existsSync(path.join(root, 'index.html'))) throw new Error(`no site in ${root}`);
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://here').pathname);
@@ -47,8 +48,17 @@ export async function serveSite(root = SITE) {
       'Cache-Control': 'no-store' });
     fs.createReadStream(file).pipe(response);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  // Closed, it answers nothing more, as a network cut: kept-alive
+  // connections end too.
+  const close = () => new Promise((r) => {
+    server.close(r);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port, close };
 }
 
 // The site served for the tests of one file: its url once they run.
@@ -70,11 +80,11 @@ export function freshProfileDir() {
 
 // Chromium on a profile folder, which outlives the browser: a restart on
 // the same folder finds the same IndexedDB.
-export async function openProfile(dir, { touch = false } = {}) {
+export async function openProfile(dir, { touch = false, offlineCopy = false } = {}) {
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: CHROMIUM, args: FLAGS, viewport: { width: 1024, height: 768 }, hasTouch: touch,
-    // The offline cache would answer reloads itself; these tests are about the page.
-    serviceWorkers: 'block', acceptDownloads: true,
+    // The offline copy would answer reloads itself: only its own tests want it.
+    serviceWorkers: offlineCopy ? 'allow' : 'block', acceptDownloads: true,
   });
   context.profileDir = dir;
   return context;
