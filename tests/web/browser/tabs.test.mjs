@@ -38,6 +38,11 @@ test('a second tab of the same profile is refused and writes nothing', async (t)
   await second.waitForFunction(async () => !(await navigator.locks.query()).held
     .some((lock) => lock.name === 'yojishot-game'), null, { timeout: h.PATIENCE });
   await second.reload();
+  // The page either starts the game or says the other tab plays: which one
+  // is told at once, rather than waited out as a missing title.
+  await second.waitForFunction(() => window.runtimeInitialized || !document.getElementById('busy').hidden, null,
+    { timeout: h.PATIENCE * 2 });
+  assert.ok(await second.locator('#busy').isHidden(), 'still refused once the first tab was closed');
   await h.waitForTitle(second);
   assert.ok(await second.locator('#busy').isHidden());
   assert.deepEqual(second.problems, []);
