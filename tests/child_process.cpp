@@ -18,12 +18,6 @@
 
 namespace testing_support {
 
-namespace {
-
-constexpr int kKilled = 128 + 9;
-
-}  // namespace
-
 #ifdef _WIN32
 
 struct ChildProcess::System {
@@ -32,6 +26,9 @@ struct ChildProcess::System {
 };
 
 namespace {
+
+// The exit status a shell tells of a SIGKILL.
+constexpr int kKilled = 128 + 9;
 
 // One argument as the program's command line quotes it.
 std::wstring Quoted(const std::wstring& arg) {

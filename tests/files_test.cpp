@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -62,9 +63,11 @@ const ReadCase kReads[] = {
     {"missing", [](const std::string&) {}, FileStatus::Missing, ""},
     {"regular file", [](const std::string& p) { Put(p, "abc"); }, FileStatus::Ok, ""},
     {"folder", [](const std::string& p) { fs::create_directories(p); }, FileStatus::Failed, "is a folder"},
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)  // node's mkfifo makes a plain file
     {"pipe without a writer", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, FileStatus::Failed,
      "is a pipe"},
+#endif
+#ifndef _WIN32
     {"link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, FileStatus::Failed,
      "is a device"},
     {"link to a regular file",
@@ -74,8 +77,9 @@ const ReadCase kReads[] = {
      },
      FileStatus::Ok, ""},
     {"link to nothing", [](const std::string& p) { fs::create_symlink("nowhere", p); }, FileStatus::Missing, ""},
+    // The C library's own words for it.
     {"link to itself", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
-     FileStatus::Failed, "symbolic links"},
+     FileStatus::Failed, std::strerror(ELOOP)},
 #endif
 };
 

@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 
 namespace {
+
+// A value's bits as another type's (the web build's libc++ has no std::bit_cast).
+template <typename To, typename From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 using replay::ParseReal;
 using replay::RealText;
@@ -73,14 +82,14 @@ TEST(RealText, MatchesTheStandardLibrary) {
   }
   std::mt19937_64 draw(20261213);
   for (int i = 0; i < 50000; ++i) {
-    const double value = std::bit_cast<double>(draw());
+    const double value = BitCast<double>(draw());
     if (!std::isfinite(value)) continue;
-    ASSERT_EQ(replay::RealTextFromCLibrary(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
+    ASSERT_EQ(replay::RealTextFromCLibrary(value), StandardText(value)) << BitCast<uint64_t>(value);
   }
   std::uniform_real_distribution<double> position(-64.0, 704.0);
   for (int i = 0; i < 20000; ++i) {
     const double value = position(draw);
-    ASSERT_EQ(replay::RealTextFromCLibrary(value), StandardText(value)) << std::bit_cast<uint64_t>(value);
+    ASSERT_EQ(replay::RealTextFromCLibrary(value), StandardText(value)) << BitCast<uint64_t>(value);
     const double pixels = std::round(value * 4.0) / 4.0;
     ASSERT_EQ(replay::RealTextFromCLibrary(pixels), StandardText(pixels)) << pixels;
   }
@@ -90,11 +99,11 @@ TEST(RealText, MatchesTheStandardLibrary) {
 TEST(RealText, ReadsBackEveryTextItWrites) {
   std::mt19937_64 draw(7);
   for (int i = 0; i < 30000; ++i) {
-    const double value = std::bit_cast<double>(draw());
+    const double value = BitCast<double>(draw());
     if (!std::isfinite(value)) continue;
     double read = 0.0;
     ASSERT_TRUE(ParseReal(RealText(value), read)) << RealText(value);
-    ASSERT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(value)) << RealText(value);
+    ASSERT_EQ(BitCast<uint64_t>(read), BitCast<uint64_t>(value)) << RealText(value);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,11 +79,15 @@ const HostileCase kHostile[] = {
     {"record2.dat is a folder",
      [](HeadlessGame& h) { Replace(Data(h) + "record2.dat", [](auto& p) { fs::create_directory(p); }); },
      "is a folder", 10000, false, false},
-// Linux only: pipes, devices and symbolic links.
-#ifndef _WIN32
+// Linux only: pipes (node's mkfifo makes a plain file), devices and
+// symbolic links. The C library's own words for a read that fails and a
+// link that loops.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     {"record2.dat is a pipe",
      [](HeadlessGame& h) { Replace(Data(h) + "record2.dat", [](auto& p) { ::mkfifo(p.c_str(), 0644); }); },
      "is a pipe", 10000, false, false},
+#endif
+#ifndef _WIN32
     {"record2.dat links to a device",
      [](HeadlessGame& h) { Replace(Data(h) + "record2.dat", [](auto& p) { fs::create_symlink("/dev/zero", p); }); },
      "is a device", 10000, false, false},
@@ -89,9 +95,9 @@ const HostileCase kHostile[] = {
      [](HeadlessGame& h) {
        Replace(Data(h) + "record2.dat", [](auto& p) { fs::create_symlink("record2.dat", p); });
      },
-     "symbolic links", 10000, false, false},
+     std::strerror(ELOOP), 10000, false, false},
 #endif
-    {"record2.dat cannot be read", [](HeadlessGame& h) { h.p.failReads = true; }, "Input/output error", 10000,
+    {"record2.dat cannot be read", [](HeadlessGame& h) { h.p.failReads = true; }, std::strerror(EIO), 10000,
      false, false},
     {"record2.dat one byte too long", [](HeadlessGame& h) { Put(Data(h) + "record2.dat", FixtureGrid() + "x"); },
      "longer than 7752 bytes", 15000, false, true},
@@ -106,7 +112,7 @@ const HostileCase kHostile[] = {
     {"kiroku.txt is a folder",
      [](HeadlessGame& h) { Replace(Data(h) + "kiroku.txt", [](auto& p) { fs::create_directory(p); }); },
      "is a folder", 15000, false, true},
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     {"kiroku.txt is a pipe",
      [](HeadlessGame& h) { Replace(Data(h) + "kiroku.txt", [](auto& p) { ::mkfifo(p.c_str(), 0644); }); },
      "is a pipe", 15000, false, true},
@@ -295,7 +301,7 @@ const FailedSave kFailedSaves[] = {
     {"no room for the letters file", [](media::HeadlessPlatform& p) { p.failWritesAfter = 1; }, "No space left",
      {"data/record2.dat", "data/kiroku.txt"}},
     {"record2.dat cannot be put in place", [](media::HeadlessPlatform& p) { p.failRenamesAfter = 0; },
-     "Input/output error", {"data/record2.dat", "data/kiroku.txt"}},
+     std::strerror(EIO), {"data/record2.dat", "data/kiroku.txt"}},
 };
 
 // However it fails, the files from before stay whole with nothing beside
@@ -410,7 +416,7 @@ TEST(SaveCommitted, ASecondRenameThatFailsEndsAsSavedAndTheNextStartFinishesIt) 
   h.p.failRenamesAfter = 1;
   const std::string told = PressY(h);
   EXPECT_EQ(Lines(told), 1) << told;
-  EXPECT_NE(told.find("Input/output error"), std::string::npos) << told;
+  EXPECT_NE(told.find(std::strerror(EIO)), std::string::npos) << told;
   EXPECT_NE(told.find("the next start finishes the save"), std::string::npos) << told;
   EXPECT_TRUE(h.p.Ended());
   EXPECT_EQ(h.p.ExitStatus(), 0);

@@ -328,13 +328,16 @@ std::vector<Damage> Damages() {
        [](const std::string& k) { return fs::file_size(k) > save::kStudyFileLimit; }, "longer than 65536 bytes"},
       {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
        [](const std::string& k) { return fs::is_directory(k + "/inside"); }, "not a file"},
-  // Linux only: pipes, devices and symbolic links.
-#ifndef _WIN32
+  // Linux only: pipes (node's mkfifo makes a plain file), devices and
+  // symbolic links.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
       {"a named pipe", [](const std::string& p) {
          fs::create_directories(fs::path(p).parent_path());
          ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
        },
        [](const std::string& k) { return fs::is_fifo(fs::symlink_status(k)); }, "not a file"},
+#endif
+#ifndef _WIN32
       {"a link to a device", [](const std::string& p) {
          fs::create_directories(fs::path(p).parent_path());
          fs::create_symlink("/dev/zero", p);
