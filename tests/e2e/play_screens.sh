@@ -38,6 +38,7 @@ wait_for '.ModeChosen == -1' "the hint mode chosen"
 double_click_to_start
 for x in 100 300 500 700 900 200 400 600 800 150 350 550 750; do
   # A busy X server may drop a motion: the pointer is moved off and back.
+  # A window manager that moved the focus away paused the game: Space goes on.
   moved=false
   for _ in 1 2 3; do
     xdotool mousemove "$((x + 1))" 601 mousemove "$x" 600
@@ -45,8 +46,10 @@ for x in 100 300 500 700 900 200 400 600 800 150 350 550 750; do
       moved=true
       break
     fi
+    if [ "$(state_of .Paused)" = -1 ]; then xdotool key space; fi
   done
-  $moved || fail "the cannon under the pointer did not come within 15 s"
+  $moved || fail "the cannon under the pointer did not come within 15 s" \
+    "($(state_of '{X: .Cannon.X, Paused, Dying, Lives, TitleShown, GameOverShown}' | tr -d '\n'))"
   xdotool click 1
 done
 xdotool mousemove 480 600
