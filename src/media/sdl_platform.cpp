@@ -2,7 +2,7 @@
 
 #include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
+#include "media/web/browser_sleep.h"
 #endif
 
 #include <algorithm>
@@ -197,6 +197,10 @@ void SdlPlatform::OpenDisplay() {
   // Closing the window asks the game, as Esc does; SDL's quit event is left
   // to the signals that end the program.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL would give the browser control after every frame with a zero sleep,
+  // which browsers stretch to 4 ms or more. The wait gives it control
+  // instead, and YieldIfBusy after a frame that had no wait.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
   // Without a screen SDL falls back on a driver that shows nothing; the game
@@ -364,6 +368,7 @@ void SdlPlatform::FlipToWindowSurface(SDL_Surface* frame) {
 
 void SdlPlatform::Flip() {
   Present();
+  YieldIfBusy();
   AnswerRequests();
 }
 
@@ -382,6 +387,16 @@ void SdlPlatform::Present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, shown_, nullptr, &shownRect);
   SDL_RenderPresent(renderer_);
+}
+
+// The browser shows a frame, and runs the page's events, only once the game
+// hands it control. The wait before a frame does; a frame that came late had
+// no wait, so the browser gets a moment here.
+void SdlPlatform::YieldIfBusy() {
+#ifdef __EMSCRIPTEN__
+  if (!browserRanSinceShown_) SleepInBrowser(0);
+  browserRanSinceShown_ = false;
+#endif
 }
 
 void SdlPlatform::RestoreDisplay() {
@@ -567,16 +582,19 @@ bool SdlPlatform::WaitEvent(InputEvent& event, uint32_t deadline) {
 #ifdef __EMSCRIPTEN__
     // The browser runs its events while the game sleeps. SDL would wait in
     // steps of 1 ms, which a browser stretches to 4 ms each: one sleep to
-    // just before the deadline, as a browser's timer wakes late, and the
-    // last millisecond waited out here keep the desktop's pace. What came
-    // meanwhile waits a frame.
-    if (SDL_PollEvent(&e))
+    // 2 ms before the deadline, as a browser's timer often wakes a little
+    // late, and those 2 ms waited out here keep the desktop's pace. After
+    // input the browser would hold the game's timer back, so the rest of
+    // that wait is waited out here too.
+    if (SDL_PollEvent(&e)) {
       Translate(e);
-    else if (left > 1)
-      emscripten_sleep(static_cast<unsigned>(left - 1));
-    else
+    } else if (left > 2 && awakeUntil_ != deadline) {
+      if (SleepInBrowser(static_cast<unsigned>(left - 2))) awakeUntil_ = deadline;
+      browserRanSinceShown_ = true;
+    } else {
       while (static_cast<int32_t>(deadline - SDL_GetTicks()) > 0) {
       }
+    }
 #else
     if (SDL_WaitEventTimeout(&e, left)) Translate(e);
 #endif

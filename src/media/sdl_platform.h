@@ -121,6 +121,7 @@ class SdlPlatform final : public Platform {
   bool Settling();
   void ShowCursor(bool shown);
   void Present();
+  void YieldIfBusy();
   void AnswerRequests();
   void SetWindowIcon();
   void MakeShownTexture();
@@ -161,6 +162,9 @@ class SdlPlatform final : public Platform {
   std::vector<RequestFile> requestFiles_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;  // every pad plugged in
   uint64_t framesShown_ = 0;
+  // On the web: whether the browser had control since the last frame shown.
+  bool browserRanSinceShown_ = false;
+  uint32_t awakeUntil_ = 0;  // the deadline of a wait that input cut short
   bool videoStarted_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, 10> effects_{};
