@@ -197,10 +197,12 @@ void SdlPlatform::OpenDisplay() {
   // Closing the window asks the game, as Esc does; SDL's quit event is left
   // to the signals that end the program.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#ifdef __EMSCRIPTEN__
   // SDL would give the browser control after every frame with a zero sleep,
   // which browsers stretch to 4 ms or more. The wait gives it control
   // instead, and YieldIfBusy after a frame that had no wait.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw PlatformError(SdlFailure("no display"));
   videoStarted_ = true;
   // Without a screen SDL falls back on a driver that shows nothing; the game
