@@ -56,6 +56,14 @@ void DrawHeader(const game::Game& g, media::Platform& p) {
   }
 }
 
+// A thin line (or a frame, when the corners are apart) in the rules' colour.
+void DrawRule(media::Platform& p, int x1, int y1, int x2, int y2) {
+  media::SetDrawWidth(p, 1);
+  media::SetForeColor(p, kRuleColor);
+  media::SetFillStyle(p, 1);
+  media::DrawBox(p, x1, y1, x2, y2);
+}
+
 void DrawHeading(const game::Game& g, media::Platform& p, const DrawnIdiom& first, int y) {
   char line[96];
   if (first.round == game::kBeforeTheSave) {
@@ -68,10 +76,7 @@ void DrawHeading(const game::Game& g, media::Platform& p, const DrawnIdiom& firs
   }
   TextStyle(p, 13, true, kHeadingColor);
   media::DrawText(p, 16, y + 6, line);
-  media::SetDrawWidth(p, 1);
-  media::SetForeColor(p, kRuleColor);
-  media::SetFillStyle(p, 1);
-  media::DrawBox(p, 16, y + 24, page::kPanelRight - 8, y + 24);
+  DrawRule(p, 16, y + 24, page::kPanelRight - 8, y + 24);
 }
 
 // The idiom on four blocks, as the answer stack shows a solved row.
@@ -228,10 +233,7 @@ void DrawStageBar(media::Platform& p, const std::array<int, kBandCount>& bands, 
     const int right = kBarLeft + width * before / total - 1;
     if (right >= left) FillBox(p, kBandColors[band], left, top, right, bottom);
   }
-  media::SetDrawWidth(p, 1);
-  media::SetForeColor(p, kRuleColor);
-  media::SetFillStyle(p, 1);
-  media::DrawBox(p, kBarLeft - 1, top - 1, kBarRight + 1, bottom + 1);
+  DrawRule(p, kBarLeft - 1, top - 1, kBarRight + 1, bottom + 1);
 }
 
 // A chip of the band's colour, its name and its count, the count in bold.
@@ -277,10 +279,7 @@ void DrawStages(const game::Game& g, const schedule::Schedule& schedule, media::
   const std::array<int, kBandCount> bands = BandCounts(schedule::CountStages(schedule, g.Idiom));
   int total = 0;
   for (int count : bands) total += count;
-  media::SetDrawWidth(p, 1);
-  media::SetForeColor(p, kRuleColor);
-  media::SetFillStyle(p, 1);
-  media::DrawBox(p, 16, kStagesTop + 3, page::kPanelRight - 8, kStagesTop + 3);
+  DrawRule(p, 16, kStagesTop + 3, page::kPanelRight - 8, kStagesTop + 3);
   char label[64];
   std::snprintf(label, sizeof label, "全%d語の段階", total);
   TextStyle(p, 12, true, kNavy);

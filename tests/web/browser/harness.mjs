@@ -378,6 +378,14 @@ export function differingShare(a, b, { left = 0, top = 0, right = a.width, botto
   return differing / ((right - left) * (bottom - top));
 }
 
+// A finger's tap on the touch key labelled `label`, once it is shown.
+export async function tapKey(page, label) {
+  const key = page.locator(`#keys button[data-key="${label}"]`);
+  await key.waitFor();
+  const box = await key.boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 // The canvas's box on the page, in page pixels.
 export function canvasBox(page) {
   return page.locator('#canvas').boundingBox();

@@ -67,13 +67,6 @@ async function titleWithClearedGame(t, options) {
 const focused = (page) => page.evaluate(() => document.activeElement?.id);
 const fullScreenElement = (page) => page.evaluate(() => document.fullscreenElement?.id ?? null);
 
-async function tapKey(page, label) {
-  const key = page.locator(`#keys button[data-key="${label}"]`);
-  await key.waitFor();
-  const box = await key.boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-}
-
 // The on-screen key is drawn where a finger finds it: inside the full
 // screen, within the window, and on top at its middle.
 function shownInFullScreen(page, label) {
@@ -90,25 +83,25 @@ test('in full screen the on-screen Esc key is there and reaches the game', async
   const start = await page.locator('#start').boundingBox();
   await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
   await page.waitForSelector('#start', { state: 'hidden' });
-  await tapKey(page, 'Y');
+  await h.tapKey(page, 'Y');
   await h.waitForState(page, (s) => s.ClearShown === SET, 'the game cleared as it continues');
 
   const button = await page.locator('#fullscreen').boundingBox();
   await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
   await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', null, { timeout: h.PATIENCE });
-  await tapKey(page, 'R');
+  await h.tapKey(page, 'R');
   await h.waitForState(page, (s) => s.ReviewShown === SET, 'the on-screen R opening the review');
   assert.ok(await shownInFullScreen(page, 'Esc'), 'the on-screen Esc is not to be seen in full screen');
   await h.screenshot(page, 'keys-full-screen-review');
 
   // On the review Esc goes back to the end screen, in full screen still.
-  await tapKey(page, 'Esc');
+  await h.tapKey(page, 'Esc');
   const back = await h.waitForState(page, (s) => s.ReviewShown === 0, 'the on-screen Esc closing the review');
   assert.equal(back.ClearShown, SET);
   assert.equal(await fullScreenElement(page), 'stage');
   // On the end screen it ends the game, and the page leaves full screen.
   assert.ok(await shownInFullScreen(page, 'Esc'), 'the on-screen Esc is not to be seen on the end screen');
-  await tapKey(page, 'Esc');
+  await h.tapKey(page, 'Esc');
   await page.waitForSelector('#ended', { state: 'visible', timeout: h.PATIENCE });
   await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: h.PATIENCE });
   assert.equal(await page.locator('#status').textContent(), '', 'the game ended with an error');

@@ -12,13 +12,6 @@ const near = (x, wanted) => Math.abs(x - wanted) <= 1;
 
 const keyLabels = (page) => page.locator('#keys button').allTextContents();
 
-async function tapKey(page, label) {
-  const key = page.locator(`#keys button[data-key="${label}"]`);
-  await key.waitFor();
-  const box = await key.boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-}
-
 // A finger on the game's picture, in game pixels, through the browser's
 // own touch input.
 function finger(page, cdp) {
@@ -46,10 +39,10 @@ test('touch alone answers the title with the on-screen keys, aims and fires', as
   assert.ok(titleKeys.includes('Y') && titleKeys.includes('N'), `the title's keys: ${titleKeys}`);
   assert.equal((await h.gameState(page)).ModeChosen, 0, 'the tap on the start overlay reached the game');
 
-  await tapKey(page, 'Y');
+  await h.tapKey(page, 'Y');
   const chosen = await h.waitForState(page, (s) => s.ModeChosen === SET, 'the Y key answering the hint question');
   assert.equal(chosen.HintMode, 1);
-  await tapKey(page, 'Enter');
+  await h.tapKey(page, 'Enter');
   await h.waitForState(page, (s) => s.TitleShown === 0, 'the Enter key starting the game');
   await page.waitForFunction(() => !document.querySelector('#keys button[data-key="Y"]'));
 
